@@ -447,6 +447,34 @@ QUENDLE_API int32_t QCALL InStrSetBool(const char *text, const char *set);
 QUENDLE_API int32_t QCALL Max(int32_t a, int32_t b);
 QUENDLE_API int32_t QCALL Min(int32_t a, int32_t b);
 
+/* ---- text: Roman numerals and brackets ------------------------------------ */
+
+/* Value of one Roman letter (I 1, V 5, X 10, L 50, C 100, D 500, M 1000,
+   either case); 0 for any other character. */
+QUENDLE_API int16_t QCALL RomanDigitToDecimal(uint8_t code);
+/* Value of a numeral, read leniently: an optional leading "-", either case,
+   spaces and tabs ignored, any letter before a higher one subtracted ("IM" is
+   999, "IIII" 4), runs unlimited; the low 16 bits of the sum, read as signed.
+   0 for null, empty, more than 256 bytes or any other character. */
+QUENDLE_API int16_t QCALL RomanToDecimal(const char *numeral);
+/* New ByteString: the standard numeral (subtractive pairs, one "M" per
+   thousand, "-" in front of a negative value), -10000 to 10000; null for 0 or
+   beyond that range. */
+QUENDLE_API ByteString QCALL DecimalToRoman(int16_t value);
+/* 1-based position of the bracket closing the one at position ("(", "[",
+   "{", "<" count nesting of their own kind; "/" and "\" close at their next
+   occurrence); 0 when there is none, the position holds no opening bracket or
+   is the text's last byte or beyond. */
+QUENDLE_API int32_t QCALL FindClosingBracket(const char *text, int32_t position);
+/* New ByteString: the bracketed part that FindClosingBracket delimits, without
+   the brackets when inner is non-zero, else with them; null when there is no
+   closing bracket or the part is empty. */
+QUENDLE_API ByteString QCALL BracketStr(const char *text, int32_t position, int16_t inner);
+/* Occurrences of the first byte of opening minus those of the first byte of
+   closing in the text (the count of that byte when both are the same); 0 when
+   any of the three is null or empty. */
+QUENDLE_API int32_t QCALL MatchBrackets(const char *text, const char *opening, const char *closing);
+
 #ifndef _WIN32
 /* ---- Linux only: the automation services Windows has in oleaut32 -------- */
 
