@@ -474,6 +474,95 @@ QUENDLE_API ByteString QCALL BracketStr(const char *text, int32_t position, int1
    closing in the text (the count of that byte when both are the same); 0 when
    any of the three is null or empty. */
 QUENDLE_API int32_t QCALL MatchBrackets(const char *text, const char *opening, const char *closing);
+/* ---- console: console window and text input/output -------------------- */
+/* State kept process-wide (unguarded, one calling thread): OpenConsole, Cls
+   (while no output handle is known) and CloseConsole set the standard handles
+   and the open/allocated flags every other console export reads;
+   SetConsoleHTML sets the line end WriteLn and Pause use; ShowConsole,
+   HideConsole, SetConsoleVisible and IsConsoleVisible act on the window that
+   was active at the last OpenConsole. On Linux the Linux-only state is the
+   pending input of the key and line readers and the title and cursor state
+   last set, which a terminal cannot report.
+   On Linux the console is the process's terminal: handles are the standard
+   descriptors plus one; colours, cursor moves, clearing and the title are
+   ANSI sequences written only when the output is a terminal (otherwise those
+   calls give 0); there is no console to create or release and no window to
+   show or hide (those give 0). A standard input that is no console (both
+   platforms) gives its bytes to InKey one per call and ESC (27) once it has
+   ended. */
+
+/* Makes sure a console exists (creating one for a program without) and
+   reads the standard handles: the output handle, 0 when it is invalid. */
+QUENDLE_API int32_t QCALL OpenConsole(void);
+/* The window active at the last OpenConsole; 0 when none (always on Linux). */
+QUENDLE_API int32_t QCALL GetConsoleHandle(void);
+/* -1 once an output handle is known (OpenConsole, Cls), 0 after CloseConsole. */
+QUENDLE_API int32_t QCALL ConsoleOpen(void);
+/* -1 unless OpenConsole created the console (it is the host's own), else 0. */
+QUENDLE_API int32_t QCALL InNativeConsole(void);
+/* Clears the open and created flags and releases the console: non-zero on
+   success, 0 on failure (always 0 on Linux). The handles are kept. */
+QUENDLE_API int32_t QCALL CloseConsole(void);
+/* Non-zero: WriteLn ends lines with "<br>\r\n"; 0: with "\r\n". */
+QUENDLE_API void QCALL SetConsoleHTML(int16_t flag);
+/* Writes the text up to its first zero byte (null: nothing) and the line end:
+   -1 when the line end was written, 0 without an output handle. */
+QUENDLE_API int32_t QCALL WriteLn(const char *text);
+/* Writes the text up to its first zero byte: -1 when any byte was written,
+   0 for null, empty or without an output handle. */
+QUENDLE_API int32_t QCALL Writes(const char *text);
+/* New text ByteString: one read of at most maxBytes (at most 65536) bytes
+   from standard input, a typed line with its "\r\n" (Linux gives a "\n"
+   line end as "\r\n"), cut at a zero byte; null without an input handle
+   (OpenConsole reads it), for maxBytes < 1 or when nothing was read. */
+QUENDLE_API ByteString QCALL ReadLn(int32_t maxBytes);
+/* Takes all pending input events and gives the character code of the first
+   key press as a signed byte (128..255 come back negative), 0 when there is
+   none or the key has no character (a terminal's escape sequence). */
+QUENDLE_API int16_t QCALL InKey(void);
+/* Writes a non-empty prompt with WriteLn, waits for a key (polling InKey
+   every 200 ms), then writes "\r\n" with WriteLn; the key's code. Returns
+   0 at once after the line ends when there is no input handle. */
+QUENDLE_API int16_t QCALL Pause(const char *prompt);
+/* Clears the screen, cursor to the top-left corner: non-zero on success, 0
+   when the output is no console (on Linux: no terminal). Reads the output
+   handle first when none is known. */
+QUENDLE_API int32_t QCALL Cls(void);
+/* Attribute (background & 0xF0) | (foreground & 0x0F), so background is the
+   colour times 16: non-zero on success, 0 when the output is no console. */
+QUENDLE_API int32_t QCALL SetConsoleAttributes(uint8_t foreground, uint8_t background);
+/* Attribute 7 (light grey on black; on Linux the terminal's default colours). */
+QUENDLE_API int32_t QCALL ClearConsoleAttributes(void);
+/* Cursor column / row counted from 1; 0 when it cannot be read (on Linux the
+   terminal is asked and must answer within 200 ms). */
+QUENDLE_API int16_t QCALL WhereX(void);
+QUENDLE_API int16_t QCALL WhereY(void);
+/* Moves the cursor to column, row counted from 1 (values below 1 count as 1). */
+QUENDLE_API void QCALL GotoXY(int16_t column, int16_t row);
+/* Flushes the output: non-zero on success, 0 on failure or without a handle. */
+QUENDLE_API int32_t QCALL FlushConsole(void);
+/* Sets the console title: -1 on success, 0 on failure or for null/empty. On
+   Linux control characters are left out of the terminal's title sequence. */
+QUENDLE_API int16_t QCALL setConsoleTitle(const char *title);
+/* New ByteString: the console title (at most 1024 bytes); null when empty or
+   unreadable. Linux gives the title this process last set. */
+QUENDLE_API ByteString QCALL getConsoleTitle(void);
+/* Shows (non-zero) or hides (0) the cursor: non-zero on success, else 0. */
+QUENDLE_API int32_t QCALL SetCursorVisible(int16_t flag);
+/* -1 when the cursor is visible, 0 when hidden or unknown. */
+QUENDLE_API int32_t QCALL IsCursorVisible(void);
+/* Show (then restore) / hide the window of GetConsoleHandle: non-zero on
+   success, 0 on failure or without a window (always 0 on Linux). */
+QUENDLE_API int32_t QCALL ShowConsole(void);
+QUENDLE_API int32_t QCALL HideConsole(void);
+/* Shows (non-zero) or hides (0) that window: as ShowConsole/HideConsole. */
+QUENDLE_API int32_t QCALL SetConsoleVisible(int16_t flag);
+/* -1 when that window is visible, else 0 (always 0 on Linux). */
+QUENDLE_API int32_t QCALL IsConsoleVisible(void);
+/* Passes a non-empty text to an attached debugger (nothing on Linux). */
+QUENDLE_API void QCALL PrintDebug(const char *text);
+/* CloseConsole, then ends the process with the exit code; does not return. */
+QUENDLE_API void QCALL ExitProgram(int32_t code);
 
 #ifndef _WIN32
 /* ---- Linux only: the automation services Windows has in oleaut32 -------- */
