@@ -407,6 +407,23 @@ QUENDLE_API double QCALL DiskFree(const char *drive);
 QUENDLE_API double QCALL DiskFreeMeg(const char *drive);
 QUENDLE_API double QCALL DiskFreeGig(const char *drive);
 
+/* ---- files: JPEG header check ----------------------------------------------- */
+
+/* Whether the file is a JFIF or Exif JPEG: it starts FF D8 FF, a non-zero
+   marker code, and "JFIF" (any case) or "Ex" (any case) at offset 6. Then its
+   segments are followed to the frame header (SOF0 to SOF3), stepping over any
+   Exif thumbnail, to read the picture's size. -1 for such a file, with
+   *width and *height set (to 0 when the file ends, or its scan data starts,
+   before a frame header); 0 for anything else, and also when the frame header
+   holds a width or height of 0 or is cut short. *width and *height hold 16
+   bits: read them as unsigned for pictures wider than 32767. *size gets the
+   file's length (0 when it is missing or empty; -1 when it changed while being
+   measured or is 2 GiB or more, which gives 0). Every output is set to 0 first;
+   null outputs are skipped. */
+QUENDLE_API int16_t QCALL JPEGHeader(const char *name, int16_t *width, int16_t *height, int32_t *size);
+/* -1 when JPEGHeader gives -1 for the file, else 0. */
+QUENDLE_API int32_t QCALL JPEGCheck(const char *name);
+
 #ifndef _WIN32
 /* ---- Linux only: the automation services Windows has in oleaut32 -------- */
 
