@@ -563,6 +563,86 @@ QUENDLE_API int32_t QCALL IsConsoleVisible(void);
 QUENDLE_API void QCALL PrintDebug(const char *text);
 /* CloseConsole, then ends the process with the exit code; does not return. */
 QUENDLE_API void QCALL ExitProgram(int32_t code);
+/* ---- files: disks, volumes and network drives -------------------------------- */
+
+/* A drive is named by the first character of a text (as it stands: "c", "C:"
+   and "c:\temp" name the same drive); its root is that character and ":\".
+   Linux has no drive letters: there every drive answers as a letter that
+   names no drive does on Windows (type 1, size 0, not ready, no volume
+   information), connecting gives error code 50 (not supported) and
+   disconnecting 2250 (not connected). */
+
+/* Total bytes of the drive's volume, times 10000 when scale is non-zero (the
+   host's Currency scaling); 0 for an empty text or a failed query. */
+QUENDLE_API int64_t QCALL GetDiskSize(const char *drive, int16_t scale);
+/* Total bytes shifted right by 20 (whole MiB); 0 on failure. */
+QUENDLE_API int64_t QCALL GetDiskSizeMb(const char *drive);
+/* Total bytes / 1073741824.0; 0.0 on failure. */
+QUENDLE_API double QCALL GetDiskSizeGb(const char *drive);
+/* The drive type: 0 unknown (also for an empty text), 1 no such drive,
+   2 removable, 3 fixed, 4 network, 5 CD-ROM, 6 RAM disk. */
+QUENDLE_API int16_t QCALL GetDiskType(const char *drive);
+/* 1 when the type is 2 to 6, else 0. */
+QUENDLE_API int16_t QCALL IsValidDisk(const char *drive);
+/* 1 when the type is 2, 3, 4, 5 or 6 respectively, else 0. */
+QUENDLE_API int16_t QCALL IsRemovableDisk(const char *drive);
+QUENDLE_API int16_t QCALL IsHardDisk(const char *drive);
+QUENDLE_API int16_t QCALL IsNetworkDisk(const char *drive);
+QUENDLE_API int16_t QCALL IsCDROMDisk(const char *drive);
+QUENDLE_API int16_t QCALL IsRAMDisk(const char *drive);
+/* -1 when the root directory of the drive (leading spaces and tabs skipped)
+   holds at least one entry, else 0: an empty volume counts as not ready. */
+QUENDLE_API int16_t QCALL IsReady(const char *drive);
+/* Volume information for a drive, or for a network share written
+   "\\server\share" (a closing "\" is added when missing). Leading spaces
+   and tabs are skipped. The label and file system name ("NTFS", "FAT32"...)
+   are new text ByteStrings, null when empty or on failure; the serial number
+   and the longest name component are 0 on failure. */
+QUENDLE_API ByteString QCALL GetVolumeLabel(const char *drive);
+QUENDLE_API ByteString QCALL GetVolumeFileSystem(const char *drive);
+QUENDLE_API int32_t QCALL GetVolumeSerial(const char *drive);
+QUENDLE_API int32_t QCALL GetVolumeNameLength(const char *drive);
+/* New binary ByteString: every drive root, each followed by a zero byte
+   ("C:\", 0, "Z:\", 0); null when the system lists none or fails. */
+QUENDLE_API ByteString QCALL GetLocalDriveStrings(void);
+/* Connects the share (cut to 260 characters) as the drive named by the first
+   character of drive. persistent non-zero restores the connection at the next
+   logon, interactive non-zero lets the system ask for credentials. A user
+   name is passed when given, the password only together with it. 1 when
+   connected, else 0; *error gets the system's result code. An empty share or
+   drive gives 0 without trying and leaves *error alone. */
+QUENDLE_API int16_t QCALL MapNetworkDrive(const char *share, const char *drive, const char *user,
+                                          const char *password, int32_t *error, int16_t persistent,
+                                          int16_t interactive);
+/* Connects the share as the first of the drives "e:" to "z:" that takes it;
+   new text ByteString naming that drive ("g:"), or null. *error is set to 0
+   first, then to each try's result code; a bad path (53), a logon failure
+   (1326), a locked account (1909), a wrong password (86) or conflicting
+   credentials (1219) end the walk at once. Null for an empty share. */
+QUENDLE_API ByteString QCALL MapNextFreeNetworkDrive(const char *share, const char *user, const char *password,
+                                                     int32_t *error, int16_t persistent, int16_t interactive);
+/* Disconnects the drive named by the first character after leading spaces
+   and tabs; updateProfile non-zero also forgets a persistent connection, force
+   non-zero disconnects even with files open. The system's result code (0 when
+   disconnected), or 1200 for an empty text. */
+QUENDLE_API int32_t QCALL UnMapNetworkDrive(const char *drive, int16_t updateProfile, int16_t force);
+
+/* ---- files: JPEG header check ----------------------------------------------- */
+
+/* Whether the file is a JFIF or Exif JPEG: it starts FF D8 FF, a non-zero
+   marker code, and "JFIF" (any case) or "Ex" (any case) at offset 6. Then its
+   segments are followed to the frame header (SOF0 to SOF3), stepping over any
+   Exif thumbnail, to read the picture's size. -1 for such a file, with
+   *width and *height set (to 0 when the file ends, or its scan data starts,
+   before a frame header); 0 for anything else, and also when the frame header
+   holds a width or height of 0 or is cut short. *width and *height hold 16
+   bits: read them as unsigned for pictures wider than 32767. *size gets the
+   file's length (0 when it is missing or empty; -1 when it changed while being
+   measured or is 2 GiB or more, which gives 0). Every output is set to 0 first;
+   null outputs are skipped. */
+QUENDLE_API int16_t QCALL JPEGHeader(const char *name, int16_t *width, int16_t *height, int32_t *size);
+/* -1 when JPEGHeader gives -1 for the file, else 0. */
+QUENDLE_API int32_t QCALL JPEGCheck(const char *name);
 
 #ifndef _WIN32
 /* ---- Linux only: the automation services Windows has in oleaut32 -------- */

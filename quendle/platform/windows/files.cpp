@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <new>
 
+#include "platform/windows/lookup.h"
+
 namespace platform {
 
 struct OpenedFile {
@@ -38,14 +40,6 @@ OpenedFile *Wrap(HANDLE handle) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
   }
   return file;
-}
-
-// GetProcAddress hands back a generic function pointer; going through
-// void (*)() tells the compiler the signature change is meant.
-template <typename Function>
-Function Lookup(HMODULE module, const char *name) {
-  FARPROC found = module ? GetProcAddress(module, name) : nullptr;
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
 }
 
 }  // namespace
