@@ -113,7 +113,10 @@ bool SpecialFolderPath(int32_t code, char *buf) {
   } else if (code == kFolderDocuments) {
     const char *documents = std::getenv("XDG_DOCUMENTS_DIR");
     std::string home = HomeDirectory();
-    path = documents && *documents ? documents : home.empty() ? "" : home + "/Documents";
+    if (documents && *documents)
+      path = documents;
+    else if (!home.empty())
+      path = home + (home.back() == '/' ? "Documents" : "/Documents");
   }
   if (CopyPath(path, buf, kMaxPath + 1)) return true;
   RecordUnsupported();
