@@ -703,4 +703,130 @@ QUENDLE_API void VariantInit(QVariant *variant);
 QUENDLE_API int32_t VariantClear(QVariant *variant);
 #endif
 
+/* ---- text: number grouping, word wrap and user-interface helpers ------- */
+
+/* New ByteString: value written with ten decimals, then grouped by "," in
+   threes before the point and cut (not rounded) to decimals places (none when
+   decimals <= 0). Null for an infinity or NaN, or a result over 512 characters. */
+QUENDLE_API ByteString QCALL Comma(double value, int16_t decimals);
+/* New ByteString: the number text (leading blanks skipped, characters not
+   checked) grouped as Comma does. Null for a null, empty or blank text, one of
+   more than 512 bytes, or a grouped integer part over 512 characters; a
+   fraction that would run past 512 characters is cut there. */
+QUENDLE_API ByteString QCALL CommaStr(const char *number, int16_t decimals);
+/* New ByteString: text broken into lines of at most width characters with
+   CR LF, after the last space, hyphen or tab that fits (which stays at the
+   end of its line) or else inside the word. *lines (when not null) gets the
+   number of lines. Null with 0 lines for an empty text or width < 1. */
+QUENDLE_API ByteString QCALL WordWrap(const char *text, int32_t width, int32_t *lines);
+/* Puts a screen image on the clipboard by simulating the Print Screen key. */
+QUENDLE_API void QCALL PrintScreen(void);
+/* -1 when the edit control can undo (CanUndo) or redo (CanRedo), else 0. */
+QUENDLE_API int32_t QCALL CanUndo(int32_t window);
+QUENDLE_API int32_t QCALL CanRedo(int32_t window);
+
+/* ---- system: registry, event log and wallpaper ---------------------------- */
+
+/* root is a predefined key (HKEY_CURRENT_USER = 0x80000001...); the key path is
+   created when missing, also by the readers. These four give 0 (or null) for an
+   empty key path or value name and when the platform refuses; on Linux always. */
+/* Reads up to 4 bytes of the value into *value, whatever its type: 1 read, 0 not
+   (also for a null value pointer or a larger value). */
+QUENDLE_API int32_t QCALL ReadDWORDFromRegistry(int32_t root, const char *keyPath, const char *name, int32_t *value);
+/* Writes value as REG_DWORD: 1 written, 0 not. */
+QUENDLE_API int32_t QCALL WriteDWORDToRegistry(int32_t root, const char *keyPath, const char *name, int32_t value);
+/* New ByteString: the value's bytes up to its first zero byte; null when it is
+   missing or larger than 1024 bytes. */
+QUENDLE_API ByteString QCALL ReadStringFromRegistry(int32_t root, const char *keyPath, const char *name);
+/* Writes a non-empty text as REG_SZ without its terminator: 1 written, 0 not
+   (also for an empty text). */
+QUENDLE_API int32_t QCALL WriteStringToRegistry(int32_t root, const char *keyPath, const char *name,
+                                                const char *text);
+/* New ByteString: the wallpaper's path from HKCU\Control Panel\desktop; null when unset. */
+QUENDLE_API ByteString QCALL GetWallpaper(void);
+/* Wallpaper style bits: 1 centred, 2 tiled, 4 stretched, plus 8 when tiling is on. */
+QUENDLE_API int32_t QCALL GetWallpaperStyle(void);
+/* Stores the style (2 or 8: tiled; 4: stretched; else centred) and sets the
+   wallpaper (an empty path: none): 1 when the platform accepted it, else 0. */
+QUENDLE_API int32_t QCALL SetWallpaper(const char *path, uint8_t style);
+/* Registers name as an event source whose message file is this library; with
+   categories != 0 also as its category file: 1 when every value was written, else 0. */
+QUENDLE_API int16_t QCALL AddEventSource(const char *name, int32_t categories);
+/* 1 when name is registered with this library's file as its message file, else 0. */
+QUENDLE_API int16_t QCALL IsEventSource(const char *name);
+/* Deletes the source's registration: 1 done, 0 not (also for an empty name). */
+QUENDLE_API int16_t QCALL RemoveEventSource(const char *name);
+/* Writes one event of the given type (event identifier type + 1) with message and
+   detail as its texts (an empty detail, or one over 31999 characters, is "."):
+   1 written; 0 for a source not 1..260 or a message not 1..31999 characters long,
+   or when the platform refuses. */
+QUENDLE_API int16_t QCALL LogEvent(const char *source, const char *message, int16_t type, const char *detail);
+
+/* ---- system: system information, standard dialogs and shell services ------ */
+
+/* New ByteString "major.minor" with two minor digits ("6.01", "10.00"); null on
+   failure and on Linux. */
+QUENDLE_API ByteString QCALL WindowsVersion(void);
+/* The major / minor version; 0 on failure and on Linux. */
+QUENDLE_API int32_t QCALL WindowsVersionMajor(void);
+QUENDLE_API int32_t QCALL WindowsVersionMinor(void);
+/* New ByteString: the service-pack text; null when there is none or on failure. */
+QUENDLE_API ByteString QCALL WindowsSubVersion(void);
+/* Memory figures in bytes, each at most 4294967295 (a larger count gives that). */
+QUENDLE_API double QCALL GetTotalPhysicalMemory(void);
+QUENDLE_API double QCALL GetAvailablePhysicalMemory(void);
+QUENDLE_API double QCALL GetTotalSwapfileMemory(void);
+QUENDLE_API double QCALL GetAvailableSwapfileMemory(void);
+QUENDLE_API double QCALL GetTotalVirtualMemory(void);
+QUENDLE_API double QCALL GetAvailableVirtualMemory(void);
+/* Working set of a process in bytes (at most 2147483647); -1 on failure. */
+QUENDLE_API int32_t QCALL GetProcessMemoryUsed(int32_t processId);
+/* Number of display monitors; 0 on Linux. */
+QUENDLE_API int32_t QCALL MonitorCount(void);
+/* -1 true, 0 false (always 0 on Linux): a mouse, a network, safe mode, a slow machine. */
+QUENDLE_API int32_t QCALL IsMousePresent(void);
+QUENDLE_API int32_t QCALL IsNetworked(void);
+QUENDLE_API int32_t QCALL IsSafeMode(void);
+QUENDLE_API int32_t QCALL IsSlowMachine(void);
+/* -1 when the clipboard holds nothing (always on Linux), else 0. */
+QUENDLE_API int32_t QCALL IsClipboardEmpty(void);
+/* -1 when the caller is an administrator (Linux: the effective user is root), else 0. */
+QUENDLE_API int16_t QCALL IsUserAdmin(void);
+/* New ByteStrings ending in a separator: the Windows / system directory; null on
+   failure and on Linux. */
+QUENDLE_API ByteString QCALL GetWindowsDir(void);
+QUENDLE_API ByteString QCALL GetSystemDir(void);
+/* New ByteString: the special folder of a CSIDL code, without a final separator;
+   null on failure (Linux knows 5, documents, and 40, the home directory). */
+QUENDLE_API ByteString QCALL GetProfileDir(int16_t folder);
+/* New ByteString: the user's profile (home) directory ending in a separator; null on failure. */
+QUENDLE_API ByteString QCALL GetUserDir(void);
+/* The calling thread's first top-level window with a system menu; 0 when none. */
+QUENDLE_API int32_t QCALL FindHiddenTopWindow(void);
+/* Shows (show != 0) or hides that window: -1 when it was visible before, else 0. */
+QUENDLE_API int32_t QCALL SetTaskVisible(int16_t show);
+/* -1 when that window is visible, else 0. */
+QUENDLE_API int32_t QCALL IsTaskVisible(void);
+/* Opens a document, program or address with the shell: 1 accepted, 0 not (also empty). */
+QUENDLE_API int16_t QCALL ShellRun(const char *target);
+/* New ByteString: the path chosen in the open-file dialog; null when cancelled.
+   filter: "Text|*.txt" pairs, or patterns "*.txt,*.doc"; "All Files" is added.
+   An empty title or directory gives "Open File" or the current directory. */
+QUENDLE_API ByteString QCALL GetOpenFile(int32_t owner, const char *filter, const char *title,
+                                         const char *directory, int16_t flags);
+/* As GetOpenFile for the save dialog ("Save File"); when cancelled, a new copy of
+   cancelText (null when it is empty). */
+QUENDLE_API ByteString QCALL GetSaveFile(int32_t owner, const char *filter, const char *title,
+                                         const char *directory, const char *cancelText, int16_t flags);
+/* The colour (0x00BBGGRR) chosen in the colour dialog, or colour when cancelled.
+   The 16 custom colours are kept between calls. */
+QUENDLE_API int32_t QCALL GetColourSelection(int32_t owner, int16_t fullOpen, int32_t colour);
+/* New binary ByteString: at most maximum + 1 bytes of a rich-edit control's
+   content in rich-text format; null for window 0, maximum < 1 or no content. */
+QUENDLE_API ByteString QCALL GetRTF(int32_t window, int32_t maximum);
+/* Opens the mail client's compose dialog with the subject, body and attachment
+   (each optional): -1 when the client sent the message; 0 when the user
+   cancelled, the logon failed, or there is no mail client. */
+QUENDLE_API int32_t QCALL MapiSend(int32_t owner, const char *attachment, const char *subject, const char *body);
+
 #endif /* QUENDLE_H */
