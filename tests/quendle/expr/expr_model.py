@@ -276,7 +276,8 @@ def _closing_bracket(text, opening):
 def resolve_brackets(text):
     """(value, error, final text): the first group is evaluated, written back
     with ten decimals and the text read again, until no bracket is left. The
-    inner text is evaluated the same way, recursively, as described."""
+    inner text is evaluated the same way, recursively, as described. The
+    final text is None when a group could not be resolved."""
     while True:
         if not text:
             return 0.0, 0, text
@@ -286,10 +287,10 @@ def resolve_brackets(text):
             return value, error, text
         closing = _closing_bracket(text, opening)
         if closing is None:
-            return 0.0, SYNTAX, text
+            return 0.0, SYNTAX, None
         value, error, _ = resolve_brackets(text[opening + 1:closing])
         if error:
-            return 0.0, error, text
+            return 0.0, error, None
         text = text[:opening] + ten_decimals(value) + text[closing + 1:]
 
 

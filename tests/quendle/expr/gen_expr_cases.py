@@ -162,6 +162,23 @@ BUILT_EXPRESSION = [
     ("binary literals", b"0", b"+&b1", 100, b""),
 ]
 
+# ---- number text --------------------------------------------------------------
+
+# Values written back with ten decimals: halves at the tenth decimal (n/2048
+# with n odd are exact ties), carries, the sign of zero, the extremes.
+TEN_DECIMALS = [7.0, 1 / 3, -0.05, 1234.5, 0.0, -0.0, 1 / 2048, 3 / 2048, 5 / 2048, -1 / 2048,
+                0.99999999995, 0.99999999994999, 9.99999999996, 1e-11, -1e-11, 5e-11, 1.5e-10,
+                2.5e-10, 4.9e-324, 2.0 ** 53 + 2, 1e22, 1e23, 2.0 ** 70, 1.7976931348623157e308,
+                -1.7976931348623157e308, 123456789.123456789, 0.1, 1e-5, math.inf, -math.inf, math.nan]
+
+# Operand texts as the engine cuts them out, read as atof reads them.
+READ_DECIMAL = [b"0", b"5", b"-5", b"+5", b"5.", b".5", b"-.5", b".", b"-", b"+", b"1.2.3", b"1..2",
+                b"E+5", b"-E+5", b"1.5E+3", b"1.5e-3", b"1E+", b"1E-", b"1.E+2", b"1E+2.5", b"1E+999",
+                b"-1E+999", b"1E-999", b"-1E-999", b"1E-310", b"2.4703282292062328E-324",
+                b"2.4703282292062327E-324", b"9007199254740993", b"0.1", b"00012.50",
+                b"123456789012345678901234567890", b"1" * 257, b"0." + b"0" * 250 + b"1",
+                b"1.7976931348623158E+308", b"1.7976931348623159E+308", b"0E+999"]
+
 # ---- output -------------------------------------------------------------------
 
 
@@ -214,7 +231,7 @@ def main():
         for text in texts:
             value, error, final = m.resolve_brackets(text)
             lines.append(f'  {{"{group}", {c_string(text)}, {c_double(value)}, {error}, '
-                         f'{c_string(final) if not error else "nullptr"}}}, \\')
+                         f'{c_string(final) if final is not None else "nullptr"}}}, \\')
     lines.append("")
 
     lines.append("#define QUENDLE_EXPRESSION_CASES \\")
@@ -222,6 +239,16 @@ def main():
         for text in texts:
             value, error = m.expression(text)
             lines.append(f'  {{"{group}", {c_string(text)}, {len(text)}, {c_double(value)}, {error}}}, \\')
+    lines.append("")
+
+    lines.append("#define QUENDLE_TEN_DECIMALS_CASES \\")
+    for v in TEN_DECIMALS:
+        lines.append(f'  {{{c_double(v)}, {c_string(m.ten_decimals(v))}}}, \\')
+    lines.append("")
+
+    lines.append("#define QUENDLE_READ_DECIMAL_CASES \\")
+    for text in READ_DECIMAL:
+        lines.append(f'  {{{c_string(text)}, {c_double(m.atof(text))}}}, \\')
     lines.append("")
 
     def built(name, rows, evaluate):
@@ -237,7 +264,7 @@ def main():
     built("QUENDLE_BUILT_EXPRESSION_CASES", BUILT_EXPRESSION, m.expression)
 
     with open(os.path.join(here, "expr_cases.inc"), "w", encoding="ascii") as out:
-        out.write("\n".join(lines))
+        out.write("\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":
