@@ -407,6 +407,46 @@ QUENDLE_API double QCALL DiskFree(const char *drive);
 QUENDLE_API double QCALL DiskFreeMeg(const char *drive);
 QUENDLE_API double QCALL DiskFreeGig(const char *drive);
 
+/* ---- text: searching and wildcard matching -------------------------------- */
+
+/* Positions are 1-based byte counts, 0 meaning not found; a null text counts
+   as empty. Nothing here allocates or changes its arguments. */
+
+/* -1 when the whole text matches the pattern ("*" any run, the empty one too;
+   "?" any one byte; no escapes), else 0. ignoreCase non-zero folds the ASCII
+   letters. */
+QUENDLE_API int16_t QCALL WildcardMatch(const char *text, const char *pattern, int16_t ignoreCase);
+/* WildcardMatch widened to 32 bits (-1 or 0); ignoreCase is passed on as a
+   16-bit value. */
+QUENDLE_API int32_t QCALL FileNameMatch(const char *text, const char *pattern, int32_t ignoreCase);
+/* Position of the first window of the text equal to the pattern, "?" matching
+   any byte ("*" is literal here); 0 for a null or empty text or pattern. */
+QUENDLE_API int32_t QCALL InStrWildcard(const char *text, const char *pattern);
+/* The same, ignoring the case of ASCII letters. */
+QUENDLE_API int32_t QCALL InStrIWildcard(const char *text, const char *pattern);
+/* Position of the first occurrence ignoring ASCII case; 0 for an empty text,
+   1 for an empty sought text. */
+QUENDLE_API int32_t QCALL InStrI(const char *text, const char *sought);
+/* Position of the last occurrence lying wholly within the first start bytes
+   (start -1: the whole text); compare 0 exact, 1 ignoring ASCII case, other
+   values give 0. An empty sought text gives start when start is 0 to the
+   text's length, else 0; an empty text or a start below -1 gives 0. */
+QUENDLE_API int32_t QCALL InStrRev(const char *text, const char *sought, int32_t start, int16_t compare);
+/* Position of the first (last) byte equal to the low 8 bits of code; code 0
+   finds the terminator (length + 1). */
+QUENDLE_API int32_t QCALL InChr(const char *text, int16_t code);
+QUENDLE_API int32_t QCALL InChrRev(const char *text, int16_t code);
+/* Position of the first byte of the text that occurs in set; 0 for none or
+   for an empty text or set. StrCSpan gives the same (so the span length plus
+   1, not the span length). */
+QUENDLE_API int32_t QCALL InStrSet(const char *text, const char *set);
+QUENDLE_API int32_t QCALL StrCSpan(const char *text, const char *set);
+/* -1 when InStrSet finds a byte, else 0. */
+QUENDLE_API int32_t QCALL InStrSetBool(const char *text, const char *set);
+/* The larger (smaller) of two signed values. */
+QUENDLE_API int32_t QCALL Max(int32_t a, int32_t b);
+QUENDLE_API int32_t QCALL Min(int32_t a, int32_t b);
+
 /* ---- expr: expression engine and front end ----------------------------- */
 /* Error codes of Expr and Expression (6 is never set): 0 success; 1 syntax
    (unexpected character, dangling operator, "(" without ")", literal prefix
