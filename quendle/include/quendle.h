@@ -643,6 +643,29 @@ QUENDLE_API int32_t QCALL UnMapNetworkDrive(const char *drive, int16_t updatePro
 QUENDLE_API int16_t QCALL JPEGHeader(const char *name, int16_t *width, int16_t *height, int32_t *size);
 /* -1 when JPEGHeader gives -1 for the file, else 0. */
 QUENDLE_API int32_t QCALL JPEGCheck(const char *name);
+/* ---- expr: expression engine and front end ----------------------------- */
+/* Error codes of Expr and Expression (6 is never set): 0 success; 1 syntax
+   (unexpected character, dangling operator, "(" without ")", literal prefix
+   without digits); 2 division or remainder by 0; 3 misplaced operator (one
+   while another waits, three signs in a row); 4 bracket in the wrong place;
+   5 a digit more than 256 characters into the (rewritten) text; 7 no memory,
+   or a null or empty text given to Expression; 8 overflow ("#INF", a product
+   that underflows to 0, a bracketed value that is infinite, an exponent above
+   264 for pow); 9 hexadecimal literal over 8 digits; 10 pow with base 0,
+   exponent 0 or result 0; 11 Roman literal over 17 characters; 12 base-2
+   literal over 32 digits. */
+/* Evaluates one line strictly left to right with no precedence ('2+3*4' is
+   20): + - * / % (remainder), ^ | & (xor, or, and on 32-bit integer views),
+   comparisons (-1 true, 0 false), << >>, and the words gt lt eq le ge ne pow
+   round xor or and not shl shr mod between spaces. No brackets. Sets *error
+   to 0, or to the code on failure, when the result is 0.0. A null error
+   pointer gives 0.0 and nothing else; a null or empty text gives 0.0. */
+QUENDLE_API double QCALL Expr(const char *text, int16_t *error);
+/* Evaluates a richer text: brackets (each group written back with ten
+   decimals, so '(1/3)*3' is 0.9999999999), &b/&h/0x/&r literals, true and
+   false, word operators in any case, free spacing. The caller's text is not
+   changed. *error as for Expr; 0.0 on failure; a null error pointer gives 0.0. */
+QUENDLE_API double QCALL Expression(const char *text, int16_t *error);
 
 #ifndef _WIN32
 /* ---- Linux only: the automation services Windows has in oleaut32 -------- */
