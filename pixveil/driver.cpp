@@ -14,6 +14,7 @@
 #include "paths.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/replace.h"
 #include "quendle.h"
 #include "version.h"
 
@@ -169,7 +170,7 @@ void PrintError(int code, uint32_t attributeA, uint32_t attributeB) {
 
 void Run(int argc, char **argv) {
   os::InitConsole();
-  InstallInterruptCleanup();
+  os::InstallInterruptCleanup();
   SetAttribute(kNormal);
   if (argc < 2) ShowHelp(16, 7, 0);
 

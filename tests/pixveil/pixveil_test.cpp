@@ -14,6 +14,12 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <csignal>
+#endif
+
 #include "container_builder.h"
 #include "owned_string.h"
 #include "quendle.h"
@@ -796,6 +802,84 @@ TEST_F(PixveilTest, DecryptionAsksBeforeReplacingAFileTheUserNeverNamed) {
     const bool asked = result.output.find(kSq + " Overwrite: \"" + Dir() + Sep() + "settings.cfg\" ?") != std::string::npos;
     EXPECT_EQ(asked, c.switches.empty()) << result.output;
     EXPECT_EQ(Read("settings.cfg"), c.replaced ? "payload" : "mine");
+  }
+}
+
+// ---- how outputs are written -------------------------------------------------------
+
+TEST_F(PixveilTest, ReadOnlyTargetsAreNotReplaced) {
+  Write("a.txt", "aaa");
+  ASSERT_EQ(Run({"a.txt", kPassword, "/Q"}).exitCode, 0);
+  Write("a.txt", "old");
+  struct Case {
+    const char *title;
+    std::string file;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"encrypting", "a.txt.rtf", {"a.txt", kPassword, "/Y"}},
+      {"decrypting", "a.txt", {"a.txt.rtf", kPassword, "/D", "/Y"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    const std::string before = Read(c.file);
+    fs::permissions(dir_ / c.file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    RunResult result = Run(c.arguments);
+    fs::permissions(dir_ / c.file, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.output.find(kSq + " Error: Failed to write output file\n"), std::string::npos) << result.output;
+    EXPECT_EQ(Read(c.file), before);
+  }
+  EXPECT_EQ(Files(), (std::vector<std::string>{"a.txt", "a.txt.rtf"})) << "no temporary file is left";
+}
+
+TEST_F(PixveilTest, ReplacedFilesKeepTheirProtection) {
+#ifdef _WIN32
+  Write("a.txt", "aaa");
+  Write("a.txt.rtf", "old");
+  ASSERT_TRUE(SetFileAttributesA(PathOf("a.txt.rtf").c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_EQ(Run({"a.txt", kPassword, "/Y", "/Q"}).exitCode, 0);
+  EXPECT_EQ(Read("a.txt.rtf").compare(0, 5, "{\\rtf"), 0);
+  EXPECT_NE(GetFileAttributesA(PathOf("a.txt.rtf").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+#else
+  const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+  const fs::perms shared = ownerOnly | fs::perms::group_read | fs::perms::others_read;
+  Write("a.txt", "aaa");
+  ASSERT_EQ(Run({"a.txt", kPassword, "/Q"}).exitCode, 0);
+  EXPECT_EQ(fs::status(dir_ / "a.txt.rtf").permissions(), shared) << "a new file gets the default bits";
+  fs::permissions(dir_ / "a.txt.rtf", ownerOnly);
+  ASSERT_EQ(Run({"a.txt", kPassword, "/Y", "/Q"}).exitCode, 0);
+  EXPECT_EQ(fs::status(dir_ / "a.txt.rtf").permissions(), ownerOnly);
+  fs::permissions(dir_ / "a.txt", ownerOnly);
+  ASSERT_EQ(Run({"a.txt.rtf", kPassword, "/D", "/Y", "/Q"}).exitCode, 0);
+  EXPECT_EQ(Read("a.txt"), "aaa");
+  EXPECT_EQ(fs::status(dir_ / "a.txt").permissions(), ownerOnly);
+#endif
+}
+
+TEST_F(PixveilTest, InterruptedRunsLeaveNoPartialOutput) {
+  // A large input keeps the tool writing long enough to be stopped there.
+  Write("big.bin", RandomBytes(12 << 20, 7));
+  struct Case {
+    const char *title;
+    int stop;
+  };
+#ifdef _WIN32
+  const Case cases[] = {{"terminated", 0}};
+#else
+  const Case cases[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGKILL", SIGKILL}};
+#endif
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    bool caught = false;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+      caught = tooltest::InterruptWhileWriting(tooltest::ToolPath(), {"big.bin", kPassword, "/BMP", "/NC", "/Y"},
+                                               Dir(), "big.bin", c.stop);
+      EXPECT_EQ(Files(), std::vector<std::string>{"big.bin"});
+      fs::remove(dir_ / "big.bin.bmp");
+    }
+    EXPECT_TRUE(caught) << "the tool was never seen writing";
   }
 }
 

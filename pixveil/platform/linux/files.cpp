@@ -130,24 +130,4 @@ bool IsPlainFileName(const std::string &name) {
   return name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
 }
 
-FILE *CreateNewFile(const char *path) {
-  int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  FILE *file = fdopen(fd, "wb");
-  if (!file) close(fd);
-  return file;
-}
-
-bool MoveOverTarget(const char *from, const char *target) {
-  return std::rename(from, target) == 0;
-}
-
-bool RemoveFile(const char *path) {
-  return unlink(path) == 0;
-}
-
-unsigned long ProcessId() {
-  return static_cast<unsigned long>(getpid());
-}
-
 }  // namespace os
