@@ -100,9 +100,9 @@ const char *ErrorMessage(int code) {
 void PrintSizeLine(const std::string &name, int32_t size) {
   SetAttribute(kProgress);
   if (size < 1048576)
-    Print("\xFE %s - %s Byte(s)\n", name.c_str(), GroupDigits(size).c_str());
+    Print("\xFE %s - %s Byte(s)\n", VisibleName(name).c_str(), GroupDigits(size).c_str());
   else
-    Print("\xFE %s - %.2f Mb\n", name.c_str(), size / 1048576.0);
+    Print("\xFE %s - %.2f Mb\n", VisibleName(name).c_str(), size / 1048576.0);
   SetAttribute(kNormal);
 }
 
@@ -266,7 +266,7 @@ void Run(int argc, char **argv) {
     bool skip = false;
     if (options.confirm) {
       SetAttribute(kProgress);
-      Print("\xFE Process %s ?", name.c_str());
+      Print("\xFE Process %s ?", VisibleName(name).c_str());
       SetAttribute(kNormal);
       int key = AskKey("YNAQ", nullptr, true, false, 0, 0xFFFFFF, 0);
       if (key == 'A') {

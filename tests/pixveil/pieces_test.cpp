@@ -111,8 +111,23 @@ TEST(PathHelpers, PartsOfThePattern) {
 
 TEST(PathHelpers, OnlyPlainNamesAreWritten) {
   for (const char *name : {"a.txt", "report final.doc", "x"}) EXPECT_TRUE(os::IsPlainFileName(name)) << name;
-  for (const char *name : {"", ".", "..", "../a", "a/b", "a\\b", "C:a", "\\\\server\\x"})
+  for (const char *name : {"", ".", "..", "../a", "a/b", "a\\b", "C:a", "\\\\server\\x", "a\x1b[2J.txt",
+                           "tab\tname", "del\x7f", "bell\x07", "line\nbreak"})
     EXPECT_FALSE(os::IsPlainFileName(name)) << name;
+}
+
+TEST(PathHelpers, NamesArePrintedWithTheirControlBytesVisible) {
+  const struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"plain name.txt", "plain name.txt"},
+      {"x\x1b]0;owned\x07.txt", "x^[]0;owned^G.txt"},
+      {std::string("nul\0", 4), "nul^@"},
+      {"del\x7f", "del^?"},
+      {"caf\xE9 \xCE\xBB", "caf\xE9 \xCE\xBB"},  // bytes above 127 are text, not control
+  };
+  for (const auto &c : cases) EXPECT_EQ(pixveil::VisibleName(c.name), c.shown) << c.shown;
 }
 
 TEST(AskKeyList, RangesAndErrors) {

@@ -531,6 +531,9 @@ TEST_F(PixveilTest, HostileContainersAreRefusedWithTheirCode) {
       {"name dot dot", tooltest::BuildBmpContainer(Named("..")), 17},
       {"name dot", tooltest::BuildBmpContainer(Named(".")), 17},
       {"empty name", tooltest::BuildBmpContainer(Named("")), 17},
+      {"name with a terminal escape", tooltest::BuildBmpContainer(Named("x\x1b]0;owned\x07.txt")), 17},
+      {"name with a line break", tooltest::BuildBmpContainer(Named("a\nb.txt")), 17},
+      {"name with DEL", tooltest::BuildBmpContainer(Named("a\x7f.txt")), 17},
       {"lying recorded size", [] { ContainerSpec s = Named("x.txt"); s.recordedSizeDelta = 1000; return tooltest::BuildBmpContainer(s); }(), 16},
       {"truncated bitmap", goodBmp.substr(0, goodBmp.size() - 10), 16},
       {"truncated document", truncatedRtf, 19},
@@ -803,6 +806,14 @@ TEST_F(PixveilTest, DecryptionAsksBeforeReplacingAFileTheUserNeverNamed) {
     EXPECT_EQ(asked, c.switches.empty()) << result.output;
     EXPECT_EQ(Read("settings.cfg"), c.replaced ? "payload" : "mine");
   }
+}
+
+TEST_F(PixveilTest, InformationReportShowsControlBytesInNamesVisibly) {
+  Write("in.bmp", tooltest::BuildBmpContainer(Named("x\x1b]0;owned\x07.txt")));
+  RunResult result = Run({"in.bmp", kPassword, "/I"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_NE(result.output.find(kSq + " Attachment filename:    x^[]0;owned^G.txt\n"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find_first_of(std::string("\x1b\x07")), std::string::npos);
 }
 
 // ---- how outputs are written -------------------------------------------------------

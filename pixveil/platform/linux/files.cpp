@@ -126,8 +126,11 @@ bool IsAbsolutePathArgument(const char *argument) {
 bool IsPlainFileName(const std::string &name) {
   if (name.empty() || name == "." || name == "..") return false;
   // Both separators and the drive colon are refused here too, so a name
-  // means the same file on every platform the container travels to.
-  return name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
+  // means the same file on every platform the container travels to; control
+  // bytes, which Windows refuses, would let a name drive the terminal.
+  for (unsigned char c : name)
+    if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':') return false;
+  return true;
 }
 
 }  // namespace os

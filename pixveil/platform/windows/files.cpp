@@ -121,7 +121,7 @@ bool IsAbsolutePathArgument(const char *) { return false; }
 bool IsPlainFileName(const std::string &name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (unsigned char c : name)
-    if (c < 32 || std::strchr("<>:\"/\\|?*", c)) return false;
+    if (c < 32 || c == 127 || std::strchr("<>:\"/\\|?*", c)) return false;
   // Trailing dots and spaces are dropped by the file system, so the file
   // written would not be the one named; device names are no files at all.
   if (name.back() == '.' || name.back() == ' ') return false;
