@@ -97,7 +97,10 @@ const char *ErrorMessage(int code) {
   }
 }
 
-void PrintSizeLine(const std::string &name, int32_t size) {
+// The size is the file's whole size: a file of 2 GiB or more is shown as
+// it is, although the pipelines cannot hold it and skip it.
+void PrintSizeLine(const std::string &name, long long size) {
+  if (size < 0) size = 0;
   SetAttribute(kProgress);
   if (size < 1048576)
     Print("\xFE %s - %s Byte(s)\n", VisibleName(name).c_str(), GroupDigits(size).c_str());
@@ -283,7 +286,7 @@ void Run(int argc, char **argv) {
     const std::string outputPath = outputDirectory + name + (options.bmpOutput ? ".bmp" : ".rtf");
     if (skip) continue;
 
-    if (!options.quiet) PrintSizeLine(name, FileLength(inputPath.c_str()));
+    if (!options.quiet) PrintSizeLine(name, os::FileSize(inputPath.c_str()));
 
     int code = kOk;
     if (options.decrypt) {

@@ -23,6 +23,8 @@ bool IsAbsolutePathArgument(const char *argument);
 
 // True when anything exists at the path.
 bool PathExists(const char *path);
+// Size in bytes of the file at path, all 64 bits of it; -1 when there is none.
+long long FileSize(const char *path);
 // True when the path names a directory.
 bool IsDirectory(const char *path);
 // True when both paths name one existing file (through links, other spellings

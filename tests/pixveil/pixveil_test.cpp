@@ -816,6 +816,48 @@ TEST_F(PixveilTest, InformationReportShowsControlBytesInNamesVisibly) {
   EXPECT_EQ(result.output.find_first_of(std::string("\x1b\x07")), std::string::npos);
 }
 
+TEST_F(PixveilTest, DirectoryInTheOutputsPlaceIsNotOfferedForOverwriting) {
+  Write("a.txt", "aaa");
+  Write("b.txt", "bbb");
+  fs::create_directory(dir_ / "a.txt.rtf");
+  RunResult result = Run({"*.txt", kPassword}, "yy");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output.find("Overwrite"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find(kSq + " Error: Failed to write output file\n"), std::string::npos) << result.output;
+  EXPECT_TRUE(fs::is_directory(dir_ / "a.txt.rtf"));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "b.txt.rtf"));
+
+  // The same for a stored name that names a directory.
+  ASSERT_EQ(Run({"b.txt.rtf", kPassword, "/Q"}).exitCode, 0);
+  fs::remove(dir_ / "b.txt");
+  fs::create_directory(dir_ / "b.txt");
+  RunResult back = Run({"b.txt.rtf", kPassword, "/D"});
+  EXPECT_EQ(back.output.find("Overwrite"), std::string::npos) << back.output;
+  EXPECT_NE(back.output.find(kSq + " Error: Failed to write output file\n"), std::string::npos) << back.output;
+}
+
+TEST_F(PixveilTest, SizesOfTwoGibibytesAndMoreArePrintedAsTheyAre) {
+  // Sparse files: their size costs no disk. The pipelines cannot hold them
+  // and skip them, as before.
+  const struct {
+    unsigned long long size;
+    const char *shown;
+  } cases[] = {
+      {2147483648ull, "2048.00"},
+      {3221225472ull + 524288, "3072.50"},
+      {5368709120ull, "5120.00"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.shown);
+    Write("big.bin", "");
+    fs::resize_file(dir_ / "big.bin", c.size);
+    RunResult result = Run({"big.bin", kPassword, "/Y"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.output.find(kSq + " big.bin - " + c.shown + " Mb\n"), std::string::npos) << result.output;
+    EXPECT_EQ(Files(), std::vector<std::string>{"big.bin"});
+  }
+}
+
 // ---- how outputs are written -------------------------------------------------------
 
 TEST_F(PixveilTest, ReadOnlyTargetsAreNotReplaced) {

@@ -48,6 +48,11 @@ bool WildcardMatch(const char *pattern, const char *name) {
 
 }  // namespace
 
+long long FileSize(const char *path) {
+  struct stat info {};
+  return path && stat(path, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}
+
 bool IsDirectory(const char *path) {
   struct stat info {};
   return path && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
