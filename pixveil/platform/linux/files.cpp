@@ -48,6 +48,11 @@ bool WildcardMatch(const char *pattern, const char *name) {
 
 }  // namespace
 
+long long FileSize(const char *path) {
+  struct stat info {};
+  return path && stat(path, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}
+
 bool IsDirectory(const char *path) {
   struct stat info {};
   return path && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
@@ -126,28 +131,11 @@ bool IsAbsolutePathArgument(const char *argument) {
 bool IsPlainFileName(const std::string &name) {
   if (name.empty() || name == "." || name == "..") return false;
   // Both separators and the drive colon are refused here too, so a name
-  // means the same file on every platform the container travels to.
-  return name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
-}
-
-FILE *CreateNewFile(const char *path) {
-  int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  FILE *file = fdopen(fd, "wb");
-  if (!file) close(fd);
-  return file;
-}
-
-bool MoveOverTarget(const char *from, const char *target) {
-  return std::rename(from, target) == 0;
-}
-
-bool RemoveFile(const char *path) {
-  return unlink(path) == 0;
-}
-
-unsigned long ProcessId() {
-  return static_cast<unsigned long>(getpid());
+  // means the same file on every platform the container travels to; control
+  // bytes, which Windows refuses, would let a name drive the terminal.
+  for (unsigned char c : name)
+    if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':') return false;
+  return true;
 }
 
 }  // namespace os

@@ -270,13 +270,16 @@ bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
 OpenedFile *OpenForReading(const char *path) {
   std::string native = NativePath(path);
-  int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so a FIFO without a writer cannot block the
+  // caller; anything but a regular file (FIFO, device, socket, directory)
+  // is refused, as Windows has no such things among its files.
+  int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     RecordErrno(native);
     return nullptr;
   }
   struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
     close(fd);
     RecordLastError(kErrorAccessDenied);
     return nullptr;
