@@ -475,6 +475,41 @@ QUENDLE_API ByteString QCALL BracketStr(const char *text, int32_t position, int1
    any of the three is null or empty. */
 QUENDLE_API int32_t QCALL MatchBrackets(const char *text, const char *opening, const char *closing);
 
+/* ---- codecs: URL, Base64 and Rot13 ---------------------------------------- */
+
+/* New text ByteString: the text with every byte other than the ASCII letters,
+   digits and $&+,/:;=?@-_.!*'() written as "%" and two upper-case hex digits
+   ("+" stays "+"); null for null or empty. */
+QUENDLE_API ByteString QCALL URLEncode(const char *text);
+/* New text ByteString: form decoding, so "+" becomes a space (unlike
+   URLEncode, which leaves "+" alone: a "+" that must survive a round trip is
+   sent as %2B). "%" and the next two characters become one byte, read as
+   HexToInt reads two characters (an invalid first one gives byte 0); a "%"
+   with fewer than two characters after it stays. The result ends at the
+   first zero byte decoded; null for null, empty or an empty result. */
+QUENDLE_API ByteString QCALL URLDecode(const char *text);
+/* New ByteString: Base64 of the text up to its first zero byte (standard
+   alphabet, "=" padding), with "\r\n" after every lineLength characters
+   rounded down to a multiple of 4 (no breaks below 4; none after the padded
+   last group). Null for null, empty or more than 13714620 bytes. */
+QUENDLE_API ByteString QCALL EncodeString64(const char *text, int32_t lineLength);
+/* New binary ByteString: the bytes of a Base64 text, skipping every character
+   outside the alphabet and "=", decoding on after padding (concatenated
+   blocks), dropping an incomplete last group; *lengthOut (when given)
+   receives the byte count. Null, with *lengthOut untouched, for null or a
+   text shorter than 4 bytes. */
+QUENDLE_API ByteString QCALL DecodeString64(const char *text, int32_t *lengthOut);
+/* Keeps only the Base64 alphabet and "-" of the caller's text ("=" goes):
+   the caller's variable is replaced by a new ByteString with the kept
+   characters (its old handle freed) and another new copy is returned. When
+   nothing is kept the variable holds an empty ByteString and the result is
+   null; null for a null reference or handle (the variable then untouched). */
+QUENDLE_API ByteString QCALL Base64Filter(ByteString *reference);
+/* Rotates the ASCII letters by 13 in place, up to the first zero byte, and
+   returns the same pointer (not a new string: do not free it separately);
+   null stays null. */
+QUENDLE_API ByteString QCALL Rot13(char *text);
+
 #ifndef _WIN32
 /* ---- Linux only: the automation services Windows has in oleaut32 -------- */
 
