@@ -510,6 +510,18 @@ QUENDLE_API ByteString QCALL Base64Filter(ByteString *reference);
    null stays null. */
 QUENDLE_API ByteString QCALL Rot13(char *text);
 
+/* ---- text: RTF header extraction ------------------------------------------ */
+
+/* New text ByteString: the header of a Rich Text document, from its "{\rtf1"
+   (after leading tabs and spaces; letter case ignored) up to the first byte
+   that is not one of the header control words the scanner knows (font, colour,
+   code-page, language and character settings; both "\deflang" and "\defang"
+   count), braces or white space. *length is set to 0 first and to the
+   header's byte count when one is returned. Null (length 0) for a null length
+   pointer, a null or empty document, one that does not start with "{\rtf1",
+   one with nothing after it, or one with no body text. */
+QUENDLE_API ByteString QCALL RTFGetHeader(const char *document, int32_t *length);
+
 #ifndef _WIN32
 /* ---- Linux only: the automation services Windows has in oleaut32 -------- */
 
