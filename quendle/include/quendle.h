@@ -667,6 +667,98 @@ QUENDLE_API double QCALL Expr(const char *text, int16_t *error);
    changed. *error as for Expr; 0.0 on failure; a null error pointer gives 0.0. */
 QUENDLE_API double QCALL Expression(const char *text, int16_t *error);
 
+/* ---- codecs: URL, Base64 and Rot13 ---------------------------------------- */
+
+/* New text ByteString: the text with every byte other than the ASCII letters,
+   digits and $&+,/:;=?@-_.!*'() written as "%" and two upper-case hex digits
+   ("+" stays "+"); null for null or empty. */
+QUENDLE_API ByteString QCALL URLEncode(const char *text);
+/* New text ByteString: form decoding, so "+" becomes a space (unlike
+   URLEncode, which leaves "+" alone: a "+" that must survive a round trip is
+   sent as %2B). "%" and the next two characters become one byte, read as
+   HexToInt reads two characters (an invalid first one gives byte 0); a "%"
+   with fewer than two characters after it stays. The result ends at the
+   first zero byte decoded; null for null, empty or an empty result. */
+QUENDLE_API ByteString QCALL URLDecode(const char *text);
+/* New ByteString: Base64 of the text up to its first zero byte (standard
+   alphabet, "=" padding), with "\r\n" after every lineLength characters
+   rounded down to a multiple of 4 (no breaks below 4; none after the padded
+   last group). Null for null, empty or more than 13714620 bytes. */
+QUENDLE_API ByteString QCALL EncodeString64(const char *text, int32_t lineLength);
+/* New binary ByteString: the bytes of a Base64 text, skipping every character
+   outside the alphabet and "=", decoding on after padding (concatenated
+   blocks), dropping an incomplete last group; *lengthOut (when given)
+   receives the byte count. Null, with *lengthOut untouched, for null or a
+   text shorter than 4 bytes. */
+QUENDLE_API ByteString QCALL DecodeString64(const char *text, int32_t *lengthOut);
+/* Keeps only the Base64 alphabet and "-" of the caller's text ("=" goes):
+   the caller's variable is replaced by a new ByteString with the kept
+   characters (its old handle freed) and another new copy is returned. When
+   nothing is kept the variable holds an empty ByteString and the result is
+   null; null for a null reference or handle (the variable then untouched). */
+QUENDLE_API ByteString QCALL Base64Filter(ByteString *reference);
+/* Rotates the ASCII letters by 13 in place, up to the first zero byte, and
+   returns the same pointer (not a new string: do not free it separately);
+   null stays null. */
+QUENDLE_API ByteString QCALL Rot13(char *text);
+
+/* ---- text: RTF header extraction ------------------------------------------ */
+
+/* New text ByteString: the header of a Rich Text document, from its "{\rtf1"
+   (after leading tabs and spaces; letter case ignored) up to the first byte
+   that is not one of the header control words the scanner knows (font, colour,
+   code-page, language and character settings; both "\deflang" and "\defang"
+   count), braces or white space. *length is set to 0 first and to the
+   header's byte count when one is returned. Null (length 0) for a null length
+   pointer, a null or empty document, one that does not start with "{\rtf1",
+   one with nothing after it, or one with no body text. */
+QUENDLE_API ByteString QCALL RTFGetHeader(const char *document, int32_t *length);
+
+/* ---- dates: numeric helpers, shifts, rotations and nibble packing --------- */
+
+/* floor(value * 10^decimals + 0.5) / 10^decimals: halves round toward plus
+   infinity (-2.5 gives -2); decimals may be negative (1234, -2 gives 1200). */
+QUENDLE_API double QCALL Round(double value, int16_t decimals);
+/* The smallest whole number not below / the largest not above the value. */
+QUENDLE_API double QCALL Ceil(double value);
+QUENDLE_API double QCALL Floor(double value);
+/* The remainder of dividend / divisor with the dividend's sign (exact, as
+   fmod); NaN for a divisor of 0. */
+QUENDLE_API double QCALL FMod(double dividend, double divisor);
+/* The fractional part with the value's sign (-2.75 gives -0.75), and the
+   whole part truncated toward zero (-2.75 gives -2). */
+QUENDLE_API double QCALL Fraction(double value);
+QUENDLE_API double QCALL Integral(double value);
+/* Shifts of the value taken unsigned; the count is reduced to its low 3, 4 or
+   5 bits (so counts at or beyond the width, or negative, wrap); bits shifted
+   out are lost, zeros come in; the result is the low 8, 16 or 32 bits. */
+QUENDLE_API uint8_t QCALL ShlByte(uint8_t value, int32_t count);
+QUENDLE_API uint8_t QCALL ShrByte(uint8_t value, int32_t count);
+QUENDLE_API int16_t QCALL ShlInt(int16_t value, int32_t count);
+QUENDLE_API int16_t QCALL ShrInt(int16_t value, int32_t count);
+QUENDLE_API int32_t QCALL ShlLong(int32_t value, int32_t count);
+QUENDLE_API int32_t QCALL ShrLong(int32_t value, int32_t count);
+/* Rotations within 8, 16 or 32 bits by the count's low 3, 4 or 5 bits. */
+QUENDLE_API uint8_t QCALL RotlByte(uint8_t value, int32_t count);
+QUENDLE_API uint8_t QCALL RotrByte(uint8_t value, int32_t count);
+QUENDLE_API int16_t QCALL RotlInt(int16_t value, int32_t count);
+QUENDLE_API int16_t QCALL RotrInt(int16_t value, int32_t count);
+QUENDLE_API int32_t QCALL RotlLong(int32_t value, int32_t count);
+QUENDLE_API int32_t QCALL RotrLong(int32_t value, int32_t count);
+/* New binary ByteString: numeric text ("0"-"9", "+", ",", "-", ".", space)
+   packed two characters to a byte as codes 1..15, the first in the high
+   half; an odd last character leaves 0 in the low half. Packing stops at the
+   first other character; at most maximum characters are read when maximum
+   is 1 or more. Null for null, empty or nothing packed. */
+QUENDLE_API ByteString QCALL BitPack(const char *text, int32_t maximum);
+/* New text ByteString: the characters of packed bytes up to the first zero
+   byte (at most maximum bytes when maximum is 1 or more); a low half of 0
+   adds nothing, a high half of 0 reads as "/". Null for null or empty. */
+QUENDLE_API ByteString QCALL BitUnPack(const char *data, int32_t maximum);
+/* -1 when every byte of the text equals the first byte of character, else 0;
+   an empty text gives -1 only with an empty character. Nulls count as empty. */
+QUENDLE_API int32_t QCALL IsAllChar(const char *text, const char *character);
+
 #ifndef _WIN32
 /* ---- Linux only: the automation services Windows has in oleaut32 -------- */
 

@@ -188,6 +188,30 @@ TEST_F(PixveilTest, CreatesTheOutputDirectoryAndKeepsTheExtension) {
   EXPECT_TRUE(Exists("newdir/a.txt.bmp"));
 }
 
+TEST_F(PixveilTest, PatternsFindNamesRegardlessOfCaseAsTheLibraryDoes) {
+  Write("a.txt", "hello");
+  Write("B.Txt", "world");
+  Write("notes", "no dot");
+  struct Case {
+    const char *pattern;
+    std::vector<std::string> encrypted;
+  };
+  const Case cases[] = {
+      {"*.TXT", {"B.Txt", "a.txt"}},
+      {"A.t?T", {"a.txt"}},
+      {"?.TXT", {"B.Txt", "a.txt"}},
+  };
+  for (const Case &c : cases) {
+    for (const std::string &name : c.encrypted) fs::remove(dir_ / (name + ".rtf"));
+    RunResult result = Run({c.pattern, kPassword, "/Y", "/Q"});
+    EXPECT_EQ(result.exitCode, 0) << c.pattern << ": " << result.output;
+    for (const std::string &name : c.encrypted) EXPECT_TRUE(Exists(name + ".rtf")) << c.pattern << " " << name;
+    // The library counts what the tool found, under the same rule.
+    EXPECT_EQ(FileCount((Dir() + Sep() + c.pattern).c_str()), static_cast<int32_t>(c.encrypted.size())) << c.pattern;
+  }
+  EXPECT_FALSE(Exists("notes.rtf"));
+}
+
 TEST_F(PixveilTest, AbsolutePathsAreNotSwitchesOnLinux) {
 #ifdef _WIN32
   GTEST_SKIP() << "Windows paths never begin with the switch character";
