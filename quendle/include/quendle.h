@@ -407,6 +407,39 @@ QUENDLE_API double QCALL DiskFree(const char *drive);
 QUENDLE_API double QCALL DiskFreeMeg(const char *drive);
 QUENDLE_API double QCALL DiskFreeGig(const char *drive);
 
+/* ---- text: splitting, tokenising, CSV fields and words ---------------- */
+
+/* The array results below are one-dimensional arrays of UTF-16 strings
+   (VT_ARRAY|VT_BSTR) converted from the ANSI pieces, lower bound 0 for a base
+   below 1 and 1 otherwise; an empty piece leaves its element a null string.
+   The caller clears the variant. VT_EMPTY for a null or empty text or when
+   memory runs out. */
+
+/* Tokens of text cut at any byte of delimiters (null or empty: a space).
+   mode 0: strtok rules (runs of delimiters count as one, no empty tokens).
+   Other modes: the case-insensitive tokeniser (letters match either case,
+   consecutive delimiters give empty tokens, and a text without any delimiter
+   gives no token). No tokens give one empty element. Keeps state: a non-zero
+   mode ends any tokenisation in progress (see TestFunc). */
+QUENDLE_API QVariant *QCALL Tokenise(QVariant *result, const char *text, const char *delimiters, int32_t base,
+                                     int16_t mode);
+/* Fields of text between non-overlapping occurrences of the separator (found
+   exactly, or ignoring the case of A to Z when ignoreCase is non-zero); empty
+   separator: a space; null separator or none found: the whole text as the one
+   element. An empty field, the last included, leaves its element null. */
+QUENDLE_API QVariant *QCALL StrSplit(QVariant *result, const char *text, const char *separator, int32_t base,
+                                     int16_t ignoreCase);
+/* Fields of text cut at the separator byte (0: a comma) by strtok rules (runs
+   of separators count as one), each stripped of surrounding tabs and spaces,
+   then of one leading and one trailing double quote. Separators inside quotes
+   still cut. VT_EMPTY also when there is no field. */
+QUENDLE_API QVariant *QCALL CSVSplit(QVariant *result, const char *text, int32_t base, uint8_t separator);
+/* Number of words: runs of ASCII letters and digits, with single hyphens
+   between them ("well-known" is one word); 0 for null or empty text. */
+QUENDLE_API int32_t QCALL WordCount(const char *text);
+/* The words WordCount counts, in order; VT_EMPTY when there is none. */
+QUENDLE_API QVariant *QCALL WordList(QVariant *result, const char *text, int16_t base);
+
 #ifndef _WIN32
 /* ---- Linux only: the automation services Windows has in oleaut32 -------- */
 
