@@ -10,6 +10,15 @@
 
 namespace frame {
 
+QSafeArray *ArrayOfVariant(const QVariant *variant) {
+  if (!variant || !(variant->vt & QVT_ARRAY)) return nullptr;
+  if (variant->vt & QVT_BYREF) {
+    auto *slot = static_cast<QSafeArray *const *>(variant->data.byref);
+    return slot ? *slot : nullptr;
+  }
+  return variant->data.parray;
+}
+
 int32_t ClampedBase(int32_t base) { return base < 1 ? 0 : 1; }
 
 QSafeArray *NewStringArray(int32_t base, uint32_t count) {

@@ -12,6 +12,11 @@
 
 namespace frame {
 
+// The array a variant holds: its data word, or the pointer its data word
+// points to when it holds the array by reference. Null for a null variant,
+// one without VT_ARRAY, or a null data word or array.
+QSafeArray *ArrayOfVariant(const QVariant *variant);
+
 // The lower bound of an array built for a caller's base: 0 for a base below 1,
 // else 1.
 int32_t ClampedBase(int32_t base);

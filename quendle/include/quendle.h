@@ -407,6 +407,50 @@ QUENDLE_API double QCALL DiskFree(const char *drive);
 QUENDLE_API double QCALL DiskFreeMeg(const char *drive);
 QUENDLE_API double QCALL DiskFreeGig(const char *drive);
 
+/* ---- frame: arrays and sorting ----------------------------------------- */
+
+/* Arrays arrive by reference (QSafeArray **) or inside a variant, directly
+   or by reference. Sorts reorder the caller's own array; equal elements end
+   in an unspecified order. */
+
+/* Dimensions of the array the variant holds; 0 when it holds none. */
+QUENDLE_API int32_t QCALL GetArrayDimensions(const QVariant *variant);
+/* Elements of the array the variant holds (rightmost dimension); 0 when it
+   holds none. */
+QUENDLE_API int32_t QCALL GetArrayCount(const QVariant *variant);
+/* Sorts a string array in place. wide non-zero compares UTF-16 units
+   (wcscmp), zero compares bytes up to the first zero byte (strcmp, for arrays
+   of byte strings); caseInsensitive maps A-Z onto a-z first. A null string
+   sorts before every other (after, descending). -1 sorted; 0 for a null or
+   empty array, one that is not a string array, or a failed lock. */
+QUENDLE_API int16_t QCALL QSortStr(QSafeArray **arrayReference, int16_t descending, int16_t caseInsensitive,
+                                   int16_t wide);
+/* Sorts the strings of a String array (as QSortStr, wide) or of a Variant
+   array holding only strings, Empty and Null (Null elements come back Empty,
+   first ascending), and returns a copy of the argument the caller clears;
+   VT_EMPTY when it sorted nothing (other arrays or element types, no memory),
+   the array then unchanged. */
+QUENDLE_API QVariant *QCALL QSort(QVariant *result, QVariant *variant, int16_t descending, int16_t caseInsensitive);
+/* Sorts an Integer, Long, Single, Double or Date array, or a Variant array
+   whose elements share one of those types (Empty and Null elements take part
+   as 0 and come back as that type), by value; NaNs sort after every number.
+   Returns a copy of the argument the caller clears; VT_EMPTY for any other
+   array or mixed types, the array then unchanged. */
+QUENDLE_API QVariant *QCALL QSortVal(QVariant *result, QVariant *variant, int16_t descending);
+/* New text ByteString: the strings of a one-dimensional String array (or the
+   string elements of a Variant array) converted to ANSI, with delimiter
+   (null: a space) between them; empty ones left out when skipEmpty is
+   non-zero. Empty ByteString for a variant that is no array or an array of
+   another type; null for a null or Empty variant, an array of other than one
+   dimension, an empty String array or no memory. */
+QUENDLE_API ByteString QCALL Join(const QVariant *variant, const char *delimiter, int16_t skipEmpty);
+/* New UTF-16 automation string (caller frees with SysFreeString) from ANSI
+   text; null for null text or when limit is 1..length (never cut short). */
+QUENDLE_API QOleChar *QCALL AToB(const char *text, int32_t limit);
+/* New text ByteString from a UTF-16 automation string; null for a null string
+   or when limit is 1..byte length - 1 (never cut short). */
+QUENDLE_API ByteString QCALL BToA(const QOleChar *wide, int32_t limit);
+
 /* ---- text: splitting, tokenising, CSV fields and words ---------------- */
 
 /* The array results below are one-dimensional arrays of UTF-16 strings
