@@ -666,6 +666,82 @@ QUENDLE_API double QCALL Expr(const char *text, int16_t *error);
    false, word operators in any case, free spacing. The caller's text is not
    changed. *error as for Expr; 0.0 on failure; a null error pointer gives 0.0. */
 QUENDLE_API double QCALL Expression(const char *text, int16_t *error);
+/* ---- frame: arrays and sorting ----------------------------------------- */
+
+/* Arrays arrive by reference (QSafeArray **) or inside a variant, directly
+   or by reference. Sorts reorder the caller's own array; equal elements end
+   in an unspecified order. */
+
+/* Dimensions of the array the variant holds; 0 when it holds none. */
+QUENDLE_API int32_t QCALL GetArrayDimensions(const QVariant *variant);
+/* Elements of the array the variant holds (rightmost dimension); 0 when it
+   holds none. */
+QUENDLE_API int32_t QCALL GetArrayCount(const QVariant *variant);
+/* Sorts a string array in place. wide non-zero compares UTF-16 units
+   (wcscmp), zero compares bytes up to the first zero byte (strcmp, for arrays
+   of byte strings); caseInsensitive maps A-Z onto a-z first. A null string
+   sorts before every other (after, descending). -1 sorted; 0 for a null or
+   empty array, one that is not a string array, or a failed lock. */
+QUENDLE_API int16_t QCALL QSortStr(QSafeArray **arrayReference, int16_t descending, int16_t caseInsensitive,
+                                   int16_t wide);
+/* Sorts the strings of a String array (as QSortStr, wide) or of a Variant
+   array holding only strings, Empty and Null (Null elements come back Empty,
+   first ascending), and returns a copy of the argument the caller clears;
+   VT_EMPTY when it sorted nothing (other arrays or element types, no memory),
+   the array then unchanged. */
+QUENDLE_API QVariant *QCALL QSort(QVariant *result, QVariant *variant, int16_t descending, int16_t caseInsensitive);
+/* Sorts an Integer, Long, Single, Double or Date array, or a Variant array
+   whose elements share one of those types (Empty and Null elements take part
+   as 0 and come back as that type), by value; NaNs sort after every number.
+   Returns a copy of the argument the caller clears; VT_EMPTY for any other
+   array or mixed types, the array then unchanged. */
+QUENDLE_API QVariant *QCALL QSortVal(QVariant *result, QVariant *variant, int16_t descending);
+/* New text ByteString: the strings of a one-dimensional String array (or the
+   string elements of a Variant array) converted to ANSI, with delimiter
+   (null: a space) between them; empty ones left out when skipEmpty is
+   non-zero. Empty ByteString for a variant that is no array or an array of
+   another type; null for a null or Empty variant, an array of other than one
+   dimension, an empty String array or no memory. */
+QUENDLE_API ByteString QCALL Join(const QVariant *variant, const char *delimiter, int16_t skipEmpty);
+/* New UTF-16 automation string (caller frees with SysFreeString) from ANSI
+   text; null for null text or when limit is 1..length (never cut short). */
+QUENDLE_API QOleChar *QCALL AToB(const char *text, int32_t limit);
+/* New text ByteString from a UTF-16 automation string; null for a null string
+   or when limit is 1..byte length - 1 (never cut short). */
+QUENDLE_API ByteString QCALL BToA(const QOleChar *wide, int32_t limit);
+
+/* ---- text: splitting, tokenising, CSV fields and words ---------------- */
+
+/* The array results below are one-dimensional arrays of UTF-16 strings
+   (VT_ARRAY|VT_BSTR) converted from the ANSI pieces, lower bound 0 for a base
+   below 1 and 1 otherwise; an empty piece leaves its element a null string.
+   The caller clears the variant. VT_EMPTY for a null or empty text or when
+   memory runs out. */
+
+/* Tokens of text cut at any byte of delimiters (null or empty: a space).
+   mode 0: strtok rules (runs of delimiters count as one, no empty tokens).
+   Other modes: the case-insensitive tokeniser (letters match either case,
+   consecutive delimiters give empty tokens, and a text without any delimiter
+   gives no token). No tokens give one empty element. Keeps state: a non-zero
+   mode ends any tokenisation in progress (see TestFunc). */
+QUENDLE_API QVariant *QCALL Tokenise(QVariant *result, const char *text, const char *delimiters, int32_t base,
+                                     int16_t mode);
+/* Fields of text between non-overlapping occurrences of the separator (found
+   exactly, or ignoring the case of A to Z when ignoreCase is non-zero); empty
+   separator: a space; null separator or none found: the whole text as the one
+   element. An empty field, the last included, leaves its element null. */
+QUENDLE_API QVariant *QCALL StrSplit(QVariant *result, const char *text, const char *separator, int32_t base,
+                                     int16_t ignoreCase);
+/* Fields of text cut at the separator byte (0: a comma) by strtok rules (runs
+   of separators count as one), each stripped of surrounding tabs and spaces,
+   then of one leading and one trailing double quote. Separators inside quotes
+   still cut. VT_EMPTY also when there is no field. */
+QUENDLE_API QVariant *QCALL CSVSplit(QVariant *result, const char *text, int32_t base, uint8_t separator);
+/* Number of words: runs of ASCII letters and digits, with single hyphens
+   between them ("well-known" is one word); 0 for null or empty text. */
+QUENDLE_API int32_t QCALL WordCount(const char *text);
+/* The words WordCount counts, in order; VT_EMPTY when there is none. */
+QUENDLE_API QVariant *QCALL WordList(QVariant *result, const char *text, int16_t base);
 
 /* ---- codecs: URL, Base64 and Rot13 ---------------------------------------- */
 
