@@ -466,4 +466,22 @@ QUENDLE_API void VariantInit(QVariant *variant);
 QUENDLE_API int32_t VariantClear(QVariant *variant);
 #endif
 
+/* ---- dates: PHP-style date formatting ----
+   The format language: d D j l N S w z W F m M n t L Y y o a A B g G h H i s
+   e T I O P Z U each stand for one field; the first "r", "c" or "C" of a
+   format stands for "D, d M Y H:i:s O", "Y-m-d\\TH:i:sO" or "D M d H:i:s Y";
+   a backslash makes the next character literal; all else is copied. Zone
+   letters use the standard offset and name of the runtime's zone (TZ, or the
+   system zone on Windows); I tells whether daylight time is in force now. The
+   result is at most 1024 characters. A null or empty format means
+   "D, jS F Y H:i:s". */
+/* The current local date and time formatted; the caller frees it. Null when
+   the result is empty or the format is longer than 1024 characters. */
+QUENDLE_API ByteString QCALL PHPDateNow(const char *format);
+/* A serial date (days since 1899-12-30, whole part 25569..49710, i.e.
+   1970-01-01..2036-02-05) formatted as wall-clock time; the caller frees it.
+   Null for a date out of that range, an empty result or a format longer than
+   1024 characters. */
+QUENDLE_API ByteString QCALL PHPDate(double serial, const char *format);
+
 #endif /* QUENDLE_H */
