@@ -201,10 +201,11 @@ size_t ExpandComposite(const char *format, size_t length, char *work) {
 
 bool IsLeapYear(int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-const char *OrdinalSuffix(int64_t day) {
+const char *OrdinalSuffix(int64_t number) {
   static const char *const kSuffixes[4] = {"th", "st", "nd", "rd"};
-  int64_t r = day % 10;
-  if (r >= 1 && r <= 3 && !(day >= 10 && day <= 20)) return kSuffixes[r];
+  int64_t r = number % 10;
+  int64_t tens = number % 100;
+  if (r >= 1 && r <= 3 && !(tens >= 11 && tens <= 13)) return kSuffixes[r];
   return kSuffixes[0];
 }
 

@@ -51,8 +51,9 @@ size_t FormatDateFields(const char *format, const DateFields &fields, char (&tex
 // ISO 8601 week number, 1..53, of the fields' year and day of year.
 int64_t IsoWeekNumber(const DateFields &fields);
 
-// "st", "nd", "rd" or "th" for a day of the month.
-const char *OrdinalSuffix(int64_t day);
+// The English ordinal suffix of a number: "st", "nd", "rd", or "th" (also
+// for every number ending in 11, 12 or 13, and for numbers below 1).
+const char *OrdinalSuffix(int64_t number);
 
 // Gregorian leap year; remainders follow the sign of the year.
 bool IsLeapYear(int64_t year);

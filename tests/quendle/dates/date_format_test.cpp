@@ -71,7 +71,7 @@ TEST(FormatDateFields, OrdinalSuffixesFollowEnglish) {
   };
   const Case cases[] = {{1, "st"},   {2, "nd"},   {3, "rd"},   {4, "th"},  {10, "th"}, {11, "th"}, {12, "th"},
                         {13, "th"},  {20, "th"},  {21, "st"},  {22, "nd"}, {23, "rd"}, {31, "st"}, {0, "th"},
-                        {-1, "th"},  {101, "st"}, {111, "st"}, {112, "nd"}};
+                        {-1, "th"},  {101, "st"}, {111, "th"}, {112, "th"}, {113, "th"}, {121, "st"}};
   for (const Case &c : cases) EXPECT_STREQ(dates::OrdinalSuffix(c.day), c.suffix) << c.day;
 }
 
