@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/localtime.h"
 
@@ -112,7 +113,7 @@ const char *MonthName(const char *const (&table)[13], int32_t month) {
 
 // Writes the expansion of one letter to out (at most kLetterCap characters);
 // false when the letter is not one of the language's or is left as it is.
-bool ExpandLetter(char letter, const DateFields &f, const platform::ZoneSettings &zone, char *out, size_t *length) {
+bool ExpandLetter(char letter, const DateFields &f, const ZoneSettings &zone, char *out, size_t *length) {
   size_t n = 0;
   const int64_t hour = f.hour;
   // Offsets of O and P: hours truncate toward zero and always carry a sign,
@@ -199,6 +200,18 @@ size_t ExpandComposite(const char *format, size_t length, char *work) {
 
 }  // namespace
 
+ZoneSettings ReadZoneSettings() {
+  ZoneSettings zone{};
+  const char *name = "";
+  platform::RuntimeZone(&zone.standardOffsetWest, &name);
+  size_t length = strnlen(name, sizeof zone.standardName - 1);
+  std::memcpy(zone.standardName, name, length);
+  zone.standardName[length] = '\0';
+  std::tm now{};
+  zone.daylightNow = platform::LocalTimeOf(platform::UnixTimeNow(), &now) && now.tm_isdst > 0;
+  return zone;
+}
+
 bool IsLeapYear(int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 const char *OrdinalSuffix(int64_t number) {
@@ -267,8 +280,7 @@ size_t FormatDateFields(const char *format, const DateFields &fields, char (&tex
   if (formatLength > kDateTextCap) return 0;
   char work[kDateTextCap];
   size_t workLength = ExpandComposite(format, formatLength, work);
-  platform::ZoneSettings zone;
-  platform::ReadZoneSettings(&zone);
+  const ZoneSettings zone = ReadZoneSettings();
 
   // text[0, out) is what the scan has produced; work[at, workLength) is what
   // it has not reached. Their lengths together are the working text's.

@@ -22,6 +22,16 @@ struct DateFields {
   int32_t daylight;  // daylight-saving flag
 };
 
+// The zone as the letters e, T, I, O, P, Z and U read it.
+struct ZoneSettings {
+  int32_t standardOffsetWest;  // seconds west of UTC; one hour east gives -3600
+  char standardName[64];       // the standard-time name; may be empty
+  bool daylightNow;            // daylight-saving time is in force at the moment of the call
+};
+
+// The runtime's zone, initialised afresh.
+ZoneSettings ReadZoneSettings();
+
 // The longest format and the longest formatted text, in characters.
 constexpr size_t kDateTextCap = 1024;
 

@@ -1,5 +1,7 @@
 // php_date.cpp -- PHPDate and PHPDateNow: a serial date or the current local
 // time through the date-format language.
+#include <ctime>
+
 #include "dates/date_format.h"
 #include "frame/bytestring.h"
 #include "platform/localtime.h"
@@ -18,11 +20,11 @@ ByteString FormatToByteString(const char *format, const DateFields &fields) {
 // The current local time as fields; day of week and day of year come from
 // the date itself.
 bool NowAsDateFields(DateFields *fields) {
-  platform::LocalTime local;
+  std::tm local{};
   if (!platform::LocalTimeOf(platform::UnixTimeNow(), &local)) return false;
-  DateFields date = CivilDateFields(DaysFromCivil(local.year, local.month, local.day),
-                                    int64_t{local.hour} * 3600 + local.minute * 60 + local.second);
-  date.daylight = local.daylight ? 1 : 0;
+  DateFields date = CivilDateFields(DaysFromCivil(int64_t{local.tm_year} + 1900, int64_t{local.tm_mon} + 1, local.tm_mday),
+                                    int64_t{local.tm_hour} * 3600 + local.tm_min * 60 + local.tm_sec);
+  date.daylight = local.tm_isdst > 0 ? 1 : 0;
   *fields = date;
   return true;
 }

@@ -33,9 +33,10 @@ QUENDLE_API double QCALL VBDateToCTime(double serial) {
   dates::DateFields fields;
   if (!dates::SerialToDateFields(serial, &fields)) return -1.0;
   // Read as local standard time: the zone's standard offset, never daylight time.
-  platform::ZoneSettings zone;
-  platform::ReadZoneSettings(&zone);
-  return static_cast<double>(dates::FieldsToUnixTime(fields, zone.standardOffsetWest));
+  int32_t offsetWest = 0;
+  const char *name = nullptr;
+  platform::RuntimeZone(&offsetWest, &name);
+  return static_cast<double>(dates::FieldsToUnixTime(fields, offsetWest));
 }
 
 QUENDLE_API double QCALL CTimeToVBDate(double unixTime) { return unixTime * dates::kDaysPerSecond + dates::kEpochSerial; }

@@ -1,21 +1,13 @@
 // localtime.cpp (Linux) -- clock and time zone through the C library's tzset.
 #include "platform/localtime.h"
 
-#include <sys/time.h>
-
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 
 namespace platform {
 namespace {
 
 UnixClockHook gUnixClockHook = nullptr;
-
-bool BrokenDown(int64_t unixTime, std::tm *out) {
-  time_t t = static_cast<time_t>(unixTime);
-  return static_cast<int64_t>(t) == unixTime && localtime_r(&t, out) != nullptr;
-}
 
 }  // namespace
 
@@ -26,38 +18,24 @@ int64_t UnixTimeNow() {
 
 void SetUnixClockForTesting(UnixClockHook hook) { gUnixClockHook = hook; }
 
-bool LocalTimeOf(int64_t unixTime, LocalTime *local) {
+bool LocalTimeOf(int64_t unixTime, std::tm *local) {
   tzset();
-  std::tm tm{};
-  if (!BrokenDown(unixTime, &tm)) return false;
-  local->year = tm.tm_year + 1900;
-  local->month = tm.tm_mon + 1;
-  local->day = tm.tm_mday;
-  local->hour = tm.tm_hour;
-  local->minute = tm.tm_min;
-  local->second = tm.tm_sec;
-  local->daylight = tm.tm_isdst > 0;
-  return true;
+  time_t t = static_cast<time_t>(unixTime);
+  return static_cast<int64_t>(t) == unixTime && localtime_r(&t, local) != nullptr;
 }
 
-void ReadZoneSettings(ZoneSettings *zone) {
+void RuntimeZone(int32_t *standardOffsetWest, const char **standardName) {
   tzset();
-  zone->standardOffsetWest = static_cast<int32_t>(timezone);
-  const char *name = tzname[0] ? tzname[0] : "";
-  size_t len = strnlen(name, sizeof zone->standardName - 1);
-  std::memcpy(zone->standardName, name, len);
-  zone->standardName[len] = '\0';
-  std::tm now{};
-  zone->daylightNow = BrokenDown(UnixTimeNow(), &now) && now.tm_isdst > 0;
+  *standardOffsetWest = static_cast<int32_t>(timezone);
+  *standardName = tzname[0] ? tzname[0] : "";
 }
 
 bool DaylightBiasMinutes(int32_t *bias) {
-  tzset();
   // The C library keeps no daylight bias of its own: compare this year's
   // offsets in January and July, one of which is daylight time in a zone of
   // either hemisphere that keeps such rules.
   std::tm now{};
-  if (!BrokenDown(UnixTimeNow(), &now)) return false;
+  if (!LocalTimeOf(UnixTimeNow(), &now)) return false;
   std::tm probes[2] = {};
   for (int i = 0; i < 2; ++i) {
     probes[i].tm_year = now.tm_year;

@@ -5,21 +5,12 @@
 
 #include <windows.h>
 
-#include <cstring>
 #include <ctime>
 
 namespace platform {
 namespace {
 
 UnixClockHook gUnixClockHook = nullptr;
-
-bool BrokenDown(int64_t unixTime, std::tm *out) {
-  __time64_t t = static_cast<__time64_t>(unixTime);
-  const std::tm *tm = _localtime64(&t);
-  if (!tm) return false;
-  *out = *tm;
-  return true;
-}
 
 }  // namespace
 
@@ -30,29 +21,19 @@ int64_t UnixTimeNow() {
 
 void SetUnixClockForTesting(UnixClockHook hook) { gUnixClockHook = hook; }
 
-bool LocalTimeOf(int64_t unixTime, LocalTime *local) {
+bool LocalTimeOf(int64_t unixTime, std::tm *local) {
   _tzset();
-  std::tm tm{};
-  if (!BrokenDown(unixTime, &tm)) return false;
-  local->year = tm.tm_year + 1900;
-  local->month = tm.tm_mon + 1;
-  local->day = tm.tm_mday;
-  local->hour = tm.tm_hour;
-  local->minute = tm.tm_min;
-  local->second = tm.tm_sec;
-  local->daylight = tm.tm_isdst > 0;
+  __time64_t t = static_cast<__time64_t>(unixTime);
+  const std::tm *broken = _localtime64(&t);
+  if (!broken) return false;
+  *local = *broken;
   return true;
 }
 
-void ReadZoneSettings(ZoneSettings *zone) {
+void RuntimeZone(int32_t *standardOffsetWest, const char **standardName) {
   _tzset();
-  zone->standardOffsetWest = static_cast<int32_t>(_timezone);
-  const char *name = _tzname[0] ? _tzname[0] : "";
-  size_t len = strnlen(name, sizeof zone->standardName - 1);
-  std::memcpy(zone->standardName, name, len);
-  zone->standardName[len] = '\0';
-  std::tm now{};
-  zone->daylightNow = BrokenDown(UnixTimeNow(), &now) && now.tm_isdst > 0;
+  *standardOffsetWest = static_cast<int32_t>(_timezone);
+  *standardName = _tzname[0] ? _tzname[0] : "";
 }
 
 bool DaylightBiasMinutes(int32_t *bias) {

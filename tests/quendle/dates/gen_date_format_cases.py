@@ -72,7 +72,7 @@ def serial_fields_timestamp(serial):
     return (int(whole) - EPOCH_SERIAL) * 86400 + seconds
 
 
-def letter_values(php, pinned_daylight=None):
+def letter_values(php):
     """Maps each field letter to its text, from PHP's answers for PHP_LETTERS
     plus W and the rule letters."""
     values = dict(zip(PHP_LETTERS, php[:-1]))
@@ -140,7 +140,7 @@ def c_string(text):
 
 
 def c_double(value):
-    return repr(value) if not value.is_integer() else repr(value)
+    return repr(value)
 
 
 def zone_standard(zone):

@@ -120,15 +120,8 @@ TEST(PHPDate, FormatLanguageMatchesItsModel) {
   }
 }
 
-// Zones a Windows run cannot reach are tested by its runs in those zones.
-constexpr const char *kNoZoneOfTheTable = "start the program with TZ set to a zone of the table (UTC, Europe/London...)";
-
 TEST(PHPDate, ZoneLettersUseTheStandardOffset) {
-  int tested = 0;
-  for (const ZoneCase &zone : kZones) {
-    ZoneScope scope(zone.zone);
-    if (!scope.active()) continue;
-    ++tested;
+  int tested = dates_test::InEachZone(kZones, [](const ZoneCase &zone) {
     PinnedClock clock(kPinnedSummerInstant);
     for (const ZoneFormatCase &c : kZoneLetterCases) {
       if (std::string(c.zone) != zone.zone) continue;
@@ -139,8 +132,8 @@ TEST(PHPDate, ZoneLettersUseTheStandardOffset) {
     EXPECT_EQ(TakeOrNull(PHPDate(40544.5, "e")), name.substr(0, 30)) << zone.zone;
     EXPECT_EQ(TakeOrNull(PHPDate(40544.5, "T")), name.substr(0, 3)) << zone.zone;
     EXPECT_EQ(TakeOrNull(PHPDate(40544.5, "\\e\\T\\I")), "eTI");
-  }
-  if (tested == 0) GTEST_SKIP() << kNoZoneOfTheTable;
+  });
+  if (tested == 0) GTEST_SKIP() << dates_test::kNoZoneOfTheTable;
 }
 
 TEST(PHPDate, DaylightLetterTellsTheMomentOfTheCall) {
@@ -161,18 +154,14 @@ TEST(PHPDate, EmptyZoneNameLeavesItsLettersAlone) {
 }
 
 TEST(PHPDateNow, ReadsTheLocalTimeOfTheClock) {
-  int tested = 0;
-  for (const ZoneCase &zone : kZones) {
-    ZoneScope scope(zone.zone);
-    if (!scope.active()) continue;
-    ++tested;
+  int tested = dates_test::InEachZone(kZones, [](const ZoneCase &zone) {
     for (const NowFormatCase &c : kNowCases) {
       if (std::string(c.zone) != zone.zone) continue;
       PinnedClock clock(c.instant);
       EXPECT_EQ(TakeOrNull(PHPDateNow(c.format)), c.expected) << c.zone << " at " << c.instant;
     }
-  }
-  if (tested == 0) GTEST_SKIP() << kNoZoneOfTheTable;
+  });
+  if (tested == 0) GTEST_SKIP() << dates_test::kNoZoneOfTheTable;
 }
 
 TEST(PHPDateNow, DefaultFormatAndOverlongFormat) {

@@ -19,17 +19,13 @@ using testing_support::Take;
 bool SameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }
 
 TEST(VBDateToCTime, ReadsTheSerialDateAsLocalStandardTime) {
-  int tested = 0;
-  for (const ZoneBias &zone : kDaylightBiases) {
-    ZoneScope scope(zone.zone);
-    if (!scope.active()) continue;
-    ++tested;
+  int tested = InEachZone(kDaylightBiases, [](const ZoneBias &zone) {
     for (const ZoneSerialCase &c : kCTimeCases) {
       if (std::string(c.zone) != zone.zone) continue;
       EXPECT_EQ(VBDateToCTime(c.serial), c.expected) << c.zone << " serial " << c.serial;
     }
-  }
-  if (tested == 0) GTEST_SKIP() << "start the program with TZ set to a zone of the table (UTC, Europe/London...)";
+  });
+  if (tested == 0) GTEST_SKIP() << kNoZoneOfTheTable;
 }
 
 TEST(CTimeToVBDate, DividesByADayWithoutZoneCorrection) {
@@ -38,17 +34,13 @@ TEST(CTimeToVBDate, DividesByADayWithoutZoneCorrection) {
 }
 
 TEST(DSTAdjust, AddsTheDaylightBiasOfZonesThatKeepDaylightTime) {
-  int tested = 0;
-  for (const ZoneBias &zone : kDaylightBiases) {
-    ZoneScope scope(zone.zone);
-    if (!scope.active()) continue;
-    ++tested;
+  int tested = InEachZone(kDaylightBiases, [](const ZoneBias &zone) {
     for (double serial : {40544.5, 45474.5, 0.0, -3.25}) {
       double expected = zone.hasDaylightTime ? serial + -zone.biasMinutes * 0.0006944444444444445 : serial;
       EXPECT_TRUE(SameDouble(DSTAdjust(serial), expected)) << zone.zone << " " << serial;
     }
-  }
-  if (tested == 0) GTEST_SKIP() << "start the program with TZ set to a zone of the table (UTC, Europe/London...)";
+  });
+  if (tested == 0) GTEST_SKIP() << kNoZoneOfTheTable;
 }
 
 TEST(VBDateStr, WritesTwelveDecimalsCutToTwentyTwoCharacters) {

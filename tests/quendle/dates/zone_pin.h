@@ -7,6 +7,7 @@
 #ifndef TESTS_QUENDLE_DATES_ZONE_PIN_H
 #define TESTS_QUENDLE_DATES_ZONE_PIN_H
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -103,6 +104,23 @@ class ZoneScope {
  private:
   bool active_;
 };
+
+// Runs body(zone) for each zone of the table this process can test, each
+// in force while its body runs; returns how many ran.
+template <typename Zone, size_t N, typename Body>
+int InEachZone(const Zone (&zones)[N], Body body) {
+  int tested = 0;
+  for (const Zone &zone : zones) {
+    ZoneScope scope(zone.zone);
+    if (!scope.active()) continue;
+    ++tested;
+    body(zone);
+  }
+  return tested;
+}
+
+// Why a zone test ran in no zone: Windows runs test only the zone they start in.
+constexpr const char *kNoZoneOfTheTable = "start the program with TZ set to a zone of the table (UTC, Europe/London...)";
 
 }  // namespace dates_test
 
