@@ -8,6 +8,7 @@ packages=(
   wine64 googletest
   clang libclang-rt-14-dev
   tzdata php-cli
+  ccache
 )
 missing=()
 for pkg in "${packages[@]}"; do
