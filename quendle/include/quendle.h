@@ -1020,4 +1020,67 @@ QUENDLE_API ByteString QCALL GetRTF(int32_t window, int32_t maximum);
    cancelled, the logon failed, or there is no mail client. */
 QUENDLE_API int32_t QCALL MapiSend(int32_t owner, const char *attachment, const char *subject, const char *body);
 
+/* ---- dates: PHP-style date formatting ----
+   The format language: d D j l N S w z W F m M n t L Y y o a A B g G h H i s
+   e T I O P Z U each stand for one field; the first "r", "c" or "C" of a
+   format stands for "D, d M Y H:i:s O", "Y-m-d\\TH:i:sO" or "D M d H:i:s Y";
+   a backslash makes the next character literal; all else is copied. Zone
+   letters use the standard offset and name of the runtime's zone (TZ, or the
+   system zone on Windows); I tells whether daylight time is in force now. The
+   result is at most 1024 characters. A null or empty format means
+   "D, jS F Y H:i:s". */
+/* The current local date and time formatted; the caller frees it. Null when
+   the result is empty or the format is longer than 1024 characters. */
+QUENDLE_API ByteString QCALL PHPDateNow(const char *format);
+/* A serial date (days since 1899-12-30, whole part 25569..49710, i.e.
+   1970-01-01..2036-02-05) formatted as wall-clock time; the caller frees it.
+   Null for a date out of that range, an empty result or a format longer than
+   1024 characters. */
+QUENDLE_API ByteString QCALL PHPDate(double serial, const char *format);
+
+/* ---- dates: date conversions and date text ----
+   A serial date counts days since 1899-12-30 plus the fraction of a day
+   (25569.0 is 1970-01-01 00:00); a Unix time counts seconds since 1970-01-01
+   00:00:00 UTC. */
+/* The Unix time of a serial date read as local standard time (never daylight
+   time), a whole number; -1.0 when the whole part is outside 25569..49710. */
+QUENDLE_API double QCALL VBDateToCTime(double serial);
+/* unixTime / 86400 + 25569, with no zone correction. */
+QUENDLE_API double QCALL CTimeToVBDate(double unixTime);
+/* The serial date moved by the zone's daylight bias (one hour later in most
+   zones with daylight saving), whatever the date; unchanged in a zone without
+   daylight-saving rules or when the system cannot tell. */
+QUENDLE_API double QCALL DSTAdjust(double serial);
+/* The value with twelve decimals ("%.12f", halves to even, "inf", "-inf",
+   "nan"), cut to 22 characters; the caller frees it. */
+QUENDLE_API ByteString QCALL VBDateStr(double serial);
+/* The millisecond reading of a serial date's fraction: the fraction's digits
+   past the fifth decimal of a day, rounded up, -999..999; 0 for NaN. */
+QUENDLE_API int16_t QCALL VBDateMsecs(double serial);
+/* The double's eight bytes in memory order as 16 upper-case hexadecimal
+   digits; the caller frees it. */
+QUENDLE_API ByteString QCALL DateToHex(double serial);
+/* The double whose bytes a text of exactly 16 hexadecimal digits gives (each
+   pair read as HexToChar reads it); 0.0 for null or any other length. */
+QUENDLE_API double QCALL HexToDate(const char *text);
+/* "D/M/YY" (5 to 8 characters, separators "/", "-" or "\\", runs count as
+   one) to "YYYYMMDD": century 20 for years below 51, else 19; a longer year
+   gives its first two digits. Null unless exactly three numbers above zero
+   are found, the day is 1..31 and the month 1..12. The caller frees it. */
+QUENDLE_API ByteString QCALL UKShortToISODate(const char *text);
+/* "D/M/YYYY" (5 to 10 characters) to "YYYYMMDD"; null as UKShortToISODate,
+   and for a year outside 1000..9999. The caller frees it. */
+QUENDLE_API ByteString QCALL UKToISODate(const char *text);
+/* "YYYYMMDD" (exactly eight digits, not range-checked) to "DD/MM/YYYY"; null
+   for anything else. The caller frees it. */
+QUENDLE_API ByteString QCALL ISOToUKDate(const char *text);
+/* -1 for a Gregorian leap year (remainders follow the sign: -4 is one), else 0. */
+QUENDLE_API int32_t QCALL IsLeapYear(int16_t year);
+/* The English ordinal suffix of number ("st", "nd", "rd", "th"; 11, 12, 13,
+   111... give "th"), or "xx" below 1; the caller frees it. */
+QUENDLE_API ByteString QCALL NumOrd(int16_t number);
+/* Suspends the calling thread for 1..32767 milliseconds; 0 or less returns
+   at once. */
+QUENDLE_API void QCALL WinSleep(int16_t milliseconds);
+
 #endif /* QUENDLE_H */
