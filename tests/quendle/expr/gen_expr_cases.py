@@ -32,7 +32,8 @@ EXPR = {
               b"2 pow 264.5", b"2 pow 265", b"2 pow 0", b"0 pow 2", b"-8 pow 0.5", b"2 pow -1075",
               b"10 pow 309", b"2 pow 3 pow 2"],
     "round": [b"2.567 round 2", b"1234 round -2", b"2.5 round 0", b"-2.5 round 0", b"1.005 round 2",
-              b"7 round 65536", b"7 round 65535", b"0.5 round 400", b"12345.678 round -400"],
+              b"7 round 65536", b"7 round 65535", b"0.5 round 400", b"12345.678 round -400",
+              b"0.125 round 2", b"1234.5678 round -1", b"5 round -32768", b"0.1 round 22", b"0.7 round 23"],
     "shifts": [b"1 shl 31", b"1 shl 32", b"1 shl 33", b"3<<2", b"-16 shr 2", b"-16>>2", b"16 shr 36",
                b"-1 shr 31", b"1 shl -1", b"4294967295 shr 4"],
     "remainder": [b"7%2.5", b"7 mod 2.5", b"-7 mod 3", b"7 mod -3", b"7.5%2", b"1E+300 mod 7"],
@@ -180,6 +181,10 @@ READ_DECIMAL = [b"0", b"5", b"-5", b"+5", b"5.", b".5", b"-.5", b".", b"-", b"+"
                 b"123456789012345678901234567890", b"1" * 257, b"0." + b"0" * 250 + b"1",
                 b"1.7976931348623158E+308", b"1.7976931348623159E+308", b"0E+999"]
 
+# Exponents of the powers of ten the round operator scales by, with the value
+# Python reads from the same text (correctly rounded).
+POWERS_OF_TEN = [-32768, -400, -324, -323, -308, -23, -22, -2, -1, 0, 1, 2, 22, 23, 308, 309, 32767]
+
 # ---- output -------------------------------------------------------------------
 
 
@@ -250,6 +255,11 @@ def main():
     lines.append("#define QUENDLE_READ_DECIMAL_CASES \\")
     for text in READ_DECIMAL:
         lines.append(f'  {{{c_string(text)}, {c_double(m.atof(text))}}}, \\')
+    lines.append("")
+
+    lines.append("#define QUENDLE_POWER_OF_TEN_CASES \\")
+    for n in POWERS_OF_TEN:
+        lines.append(f'  {{{n}, {c_double(float(f"1e{n}"))}}}, \\')
     lines.append("")
 
     def built(name, rows, evaluate):
