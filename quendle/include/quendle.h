@@ -661,10 +661,13 @@ QUENDLE_API int32_t QCALL JPEGCheck(const char *name);
    to 0, or to the code on failure, when the result is 0.0. A null error
    pointer gives 0.0 and nothing else; a null or empty text gives 0.0. */
 QUENDLE_API double QCALL Expr(const char *text, int16_t *error);
-/* Evaluates a richer text: brackets (each group written back with ten
-   decimals, so '(1/3)*3' is 0.9999999999), &b/&h/0x/&r literals, true and
-   false, word operators in any case, free spacing. The caller's text is not
-   changed. *error as for Expr; 0.0 on failure; a null error pointer gives 0.0. */
+/* Evaluates a richer text with Expr's rules: brackets (each group written
+   back with ten decimals, so '(1/3)*3' is 0.9999999999; nesting is limited
+   only by memory), literals &b1010, &hFF or 0xff (32-bit, signed), &rXIV or
+   &r-x (Roman), true (-1) and false (0), word operators in any case, free
+   spacing. The caller's text is not changed. Sets *error to 0, or to the code
+   on failure, when the result is 0.0; a null or empty text gives error 7; a
+   null error pointer gives 0.0 and nothing else. */
 QUENDLE_API double QCALL Expression(const char *text, int16_t *error);
 /* ---- frame: arrays and sorting ----------------------------------------- */
 
