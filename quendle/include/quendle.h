@@ -447,6 +447,123 @@ QUENDLE_API int32_t QCALL InStrSetBool(const char *text, const char *set);
 QUENDLE_API int32_t QCALL Max(int32_t a, int32_t b);
 QUENDLE_API int32_t QCALL Min(int32_t a, int32_t b);
 
+/* ---- text: Roman numerals and brackets ------------------------------------ */
+
+/* Value of one Roman letter (I 1, V 5, X 10, L 50, C 100, D 500, M 1000,
+   either case); 0 for any other character. */
+QUENDLE_API int16_t QCALL RomanDigitToDecimal(uint8_t code);
+/* Value of a numeral, read leniently: an optional leading "-", either case,
+   spaces and tabs ignored, any letter before a higher one subtracted ("IM" is
+   999, "IIII" 4), runs unlimited; the low 16 bits of the sum, read as signed.
+   0 for null, empty, more than 256 bytes or any other character. */
+QUENDLE_API int16_t QCALL RomanToDecimal(const char *numeral);
+/* New ByteString: the standard numeral (subtractive pairs, one "M" per
+   thousand, "-" in front of a negative value), -10000 to 10000; null for 0 or
+   beyond that range. */
+QUENDLE_API ByteString QCALL DecimalToRoman(int16_t value);
+/* 1-based position of the bracket closing the one at position ("(", "[",
+   "{", "<" count nesting of their own kind; "/" and "\" close at their next
+   occurrence); 0 when there is none, the position holds no opening bracket or
+   is the text's last byte or beyond. */
+QUENDLE_API int32_t QCALL FindClosingBracket(const char *text, int32_t position);
+/* New ByteString: the bracketed part that FindClosingBracket delimits, without
+   the brackets when inner is non-zero, else with them; null when there is no
+   closing bracket or the part is empty. */
+QUENDLE_API ByteString QCALL BracketStr(const char *text, int32_t position, int16_t inner);
+/* Occurrences of the first byte of opening minus those of the first byte of
+   closing in the text (the count of that byte when both are the same); 0 when
+   any of the three is null or empty. */
+QUENDLE_API int32_t QCALL MatchBrackets(const char *text, const char *opening, const char *closing);
+/* ---- console: console window and text input/output -------------------- */
+/* State kept process-wide (unguarded, one calling thread): OpenConsole, Cls
+   (while no output handle is known) and CloseConsole set the standard handles
+   and the open/allocated flags every other console export reads;
+   SetConsoleHTML sets the line end WriteLn and Pause use; ShowConsole,
+   HideConsole, SetConsoleVisible and IsConsoleVisible act on the window that
+   was active at the last OpenConsole. On Linux the Linux-only state is the
+   pending input of the key and line readers and the title and cursor state
+   last set, which a terminal cannot report.
+   On Linux the console is the process's terminal: handles are the standard
+   descriptors plus one; colours, cursor moves, clearing and the title are
+   ANSI sequences written only when the output is a terminal (otherwise those
+   calls give 0); there is no console to create or release and no window to
+   show or hide (those give 0). A standard input that is no console (both
+   platforms) gives its bytes to InKey one per call and ESC (27) once it has
+   ended. */
+
+/* Makes sure a console exists (creating one for a program without) and
+   reads the standard handles: the output handle, 0 when it is invalid. */
+QUENDLE_API int32_t QCALL OpenConsole(void);
+/* The window active at the last OpenConsole; 0 when none (always on Linux). */
+QUENDLE_API int32_t QCALL GetConsoleHandle(void);
+/* -1 once an output handle is known (OpenConsole, Cls), 0 after CloseConsole. */
+QUENDLE_API int32_t QCALL ConsoleOpen(void);
+/* -1 unless OpenConsole created the console (it is the host's own), else 0. */
+QUENDLE_API int32_t QCALL InNativeConsole(void);
+/* Clears the open and created flags and releases the console: non-zero on
+   success, 0 on failure (always 0 on Linux). The handles are kept. */
+QUENDLE_API int32_t QCALL CloseConsole(void);
+/* Non-zero: WriteLn ends lines with "<br>\r\n"; 0: with "\r\n". */
+QUENDLE_API void QCALL SetConsoleHTML(int16_t flag);
+/* Writes the text up to its first zero byte (null: nothing) and the line end:
+   -1 when the line end was written, 0 without an output handle. */
+QUENDLE_API int32_t QCALL WriteLn(const char *text);
+/* Writes the text up to its first zero byte: -1 when any byte was written,
+   0 for null, empty or without an output handle. */
+QUENDLE_API int32_t QCALL Writes(const char *text);
+/* New text ByteString: one read of at most maxBytes (at most 65536) bytes
+   from standard input, a typed line with its "\r\n" (Linux gives a "\n"
+   line end as "\r\n"), cut at a zero byte; null without an input handle
+   (OpenConsole reads it), for maxBytes < 1 or when nothing was read. */
+QUENDLE_API ByteString QCALL ReadLn(int32_t maxBytes);
+/* Takes all pending input events and gives the character code of the first
+   key press as a signed byte (128..255 come back negative), 0 when there is
+   none or the key has no character (a terminal's escape sequence). */
+QUENDLE_API int16_t QCALL InKey(void);
+/* Writes a non-empty prompt with WriteLn, waits for a key (polling InKey
+   every 200 ms), then writes "\r\n" with WriteLn; the key's code. Returns
+   0 at once after the line ends when there is no input handle. */
+QUENDLE_API int16_t QCALL Pause(const char *prompt);
+/* Clears the screen, cursor to the top-left corner: non-zero on success, 0
+   when the output is no console (on Linux: no terminal). Reads the output
+   handle first when none is known. */
+QUENDLE_API int32_t QCALL Cls(void);
+/* Attribute (background & 0xF0) | (foreground & 0x0F), so background is the
+   colour times 16: non-zero on success, 0 when the output is no console. */
+QUENDLE_API int32_t QCALL SetConsoleAttributes(uint8_t foreground, uint8_t background);
+/* Attribute 7 (light grey on black; on Linux the terminal's default colours). */
+QUENDLE_API int32_t QCALL ClearConsoleAttributes(void);
+/* Cursor column / row counted from 1; 0 when it cannot be read (on Linux the
+   terminal is asked and must answer within 200 ms). */
+QUENDLE_API int16_t QCALL WhereX(void);
+QUENDLE_API int16_t QCALL WhereY(void);
+/* Moves the cursor to column, row counted from 1 (values below 1 count as 1). */
+QUENDLE_API void QCALL GotoXY(int16_t column, int16_t row);
+/* Flushes the output: non-zero on success, 0 on failure or without a handle. */
+QUENDLE_API int32_t QCALL FlushConsole(void);
+/* Sets the console title: -1 on success, 0 on failure or for null/empty. On
+   Linux control characters are left out of the terminal's title sequence. */
+QUENDLE_API int16_t QCALL setConsoleTitle(const char *title);
+/* New ByteString: the console title (at most 1024 bytes); null when empty or
+   unreadable. Linux gives the title this process last set. */
+QUENDLE_API ByteString QCALL getConsoleTitle(void);
+/* Shows (non-zero) or hides (0) the cursor: non-zero on success, else 0. */
+QUENDLE_API int32_t QCALL SetCursorVisible(int16_t flag);
+/* -1 when the cursor is visible, 0 when hidden or unknown. */
+QUENDLE_API int32_t QCALL IsCursorVisible(void);
+/* Show (then restore) / hide the window of GetConsoleHandle: non-zero on
+   success, 0 on failure or without a window (always 0 on Linux). */
+QUENDLE_API int32_t QCALL ShowConsole(void);
+QUENDLE_API int32_t QCALL HideConsole(void);
+/* Shows (non-zero) or hides (0) that window: as ShowConsole/HideConsole. */
+QUENDLE_API int32_t QCALL SetConsoleVisible(int16_t flag);
+/* -1 when that window is visible, else 0 (always 0 on Linux). */
+QUENDLE_API int32_t QCALL IsConsoleVisible(void);
+/* Passes a non-empty text to an attached debugger (nothing on Linux). */
+QUENDLE_API void QCALL PrintDebug(const char *text);
+/* CloseConsole, then ends the process with the exit code; does not return. */
+QUENDLE_API void QCALL ExitProgram(int32_t code);
+
 /* ---- files: paths, directories and file enumeration ------------------------- */
 
 /* Paths are worked on as copies of at most 260 characters: a longer one is cut
@@ -594,6 +711,29 @@ QUENDLE_API int32_t QCALL UnMapNetworkDrive(const char *drive, int16_t updatePro
 QUENDLE_API int16_t QCALL JPEGHeader(const char *name, int16_t *width, int16_t *height, int32_t *size);
 /* -1 when JPEGHeader gives -1 for the file, else 0. */
 QUENDLE_API int32_t QCALL JPEGCheck(const char *name);
+/* ---- expr: expression engine and front end ----------------------------- */
+/* Error codes of Expr and Expression (6 is never set): 0 success; 1 syntax
+   (unexpected character, dangling operator, "(" without ")", literal prefix
+   without digits); 2 division or remainder by 0; 3 misplaced operator (one
+   while another waits, three signs in a row); 4 bracket in the wrong place;
+   5 a digit more than 256 characters into the (rewritten) text; 7 no memory,
+   or a null or empty text given to Expression; 8 overflow ("#INF", a product
+   that underflows to 0, a bracketed value that is infinite, an exponent above
+   264 for pow); 9 hexadecimal literal over 8 digits; 10 pow with base 0,
+   exponent 0 or result 0; 11 Roman literal over 17 characters; 12 base-2
+   literal over 32 digits. */
+/* Evaluates one line strictly left to right with no precedence ('2+3*4' is
+   20): + - * / % (remainder), ^ | & (xor, or, and on 32-bit integer views),
+   comparisons (-1 true, 0 false), << >>, and the words gt lt eq le ge ne pow
+   round xor or and not shl shr mod between spaces. No brackets. Sets *error
+   to 0, or to the code on failure, when the result is 0.0. A null error
+   pointer gives 0.0 and nothing else; a null or empty text gives 0.0. */
+QUENDLE_API double QCALL Expr(const char *text, int16_t *error);
+/* Evaluates a richer text: brackets (each group written back with ten
+   decimals, so '(1/3)*3' is 0.9999999999), &b/&h/0x/&r literals, true and
+   false, word operators in any case, free spacing. The caller's text is not
+   changed. *error as for Expr; 0.0 on failure; a null error pointer gives 0.0. */
+QUENDLE_API double QCALL Expression(const char *text, int16_t *error);
 
 #ifndef _WIN32
 /* ---- Linux only: the automation services Windows has in oleaut32 -------- */
@@ -653,5 +793,131 @@ QUENDLE_API void VariantInit(QVariant *variant);
    which leaves it as it was. */
 QUENDLE_API int32_t VariantClear(QVariant *variant);
 #endif
+
+/* ---- text: number grouping, word wrap and user-interface helpers ------- */
+
+/* New ByteString: value written with ten decimals, then grouped by "," in
+   threes before the point and cut (not rounded) to decimals places (none when
+   decimals <= 0). Null for an infinity or NaN, or a result over 512 characters. */
+QUENDLE_API ByteString QCALL Comma(double value, int16_t decimals);
+/* New ByteString: the number text (leading blanks skipped, characters not
+   checked) grouped as Comma does. Null for a null, empty or blank text, one of
+   more than 512 bytes, or a grouped integer part over 512 characters; a
+   fraction that would run past 512 characters is cut there. */
+QUENDLE_API ByteString QCALL CommaStr(const char *number, int16_t decimals);
+/* New ByteString: text broken into lines of at most width characters with
+   CR LF, after the last space, hyphen or tab that fits (which stays at the
+   end of its line) or else inside the word. *lines (when not null) gets the
+   number of lines. Null with 0 lines for an empty text or width < 1. */
+QUENDLE_API ByteString QCALL WordWrap(const char *text, int32_t width, int32_t *lines);
+/* Puts a screen image on the clipboard by simulating the Print Screen key. */
+QUENDLE_API void QCALL PrintScreen(void);
+/* -1 when the edit control can undo (CanUndo) or redo (CanRedo), else 0. */
+QUENDLE_API int32_t QCALL CanUndo(int32_t window);
+QUENDLE_API int32_t QCALL CanRedo(int32_t window);
+
+/* ---- system: registry, event log and wallpaper ---------------------------- */
+
+/* root is a predefined key (HKEY_CURRENT_USER = 0x80000001...); the key path is
+   created when missing, also by the readers. These four give 0 (or null) for an
+   empty key path or value name and when the platform refuses; on Linux always. */
+/* Reads up to 4 bytes of the value into *value, whatever its type: 1 read, 0 not
+   (also for a null value pointer or a larger value). */
+QUENDLE_API int32_t QCALL ReadDWORDFromRegistry(int32_t root, const char *keyPath, const char *name, int32_t *value);
+/* Writes value as REG_DWORD: 1 written, 0 not. */
+QUENDLE_API int32_t QCALL WriteDWORDToRegistry(int32_t root, const char *keyPath, const char *name, int32_t value);
+/* New ByteString: the value's bytes up to its first zero byte; null when it is
+   missing or larger than 1024 bytes. */
+QUENDLE_API ByteString QCALL ReadStringFromRegistry(int32_t root, const char *keyPath, const char *name);
+/* Writes a non-empty text as REG_SZ without its terminator: 1 written, 0 not
+   (also for an empty text). */
+QUENDLE_API int32_t QCALL WriteStringToRegistry(int32_t root, const char *keyPath, const char *name,
+                                                const char *text);
+/* New ByteString: the wallpaper's path from HKCU\Control Panel\desktop; null when unset. */
+QUENDLE_API ByteString QCALL GetWallpaper(void);
+/* Wallpaper style bits: 1 centred, 2 tiled, 4 stretched, plus 8 when tiling is on. */
+QUENDLE_API int32_t QCALL GetWallpaperStyle(void);
+/* Stores the style (2 or 8: tiled; 4: stretched; else centred) and sets the
+   wallpaper (an empty path: none): 1 when the platform accepted it, else 0. */
+QUENDLE_API int32_t QCALL SetWallpaper(const char *path, uint8_t style);
+/* Registers name as an event source whose message file is this library; with
+   categories != 0 also as its category file: 1 when every value was written, else 0. */
+QUENDLE_API int16_t QCALL AddEventSource(const char *name, int32_t categories);
+/* 1 when name is registered with this library's file as its message file, else 0. */
+QUENDLE_API int16_t QCALL IsEventSource(const char *name);
+/* Deletes the source's registration: 1 done, 0 not (also for an empty name). */
+QUENDLE_API int16_t QCALL RemoveEventSource(const char *name);
+/* Writes one event of the given type (event identifier type + 1) with message and
+   detail as its texts (an empty detail, or one over 31999 characters, is "."):
+   1 written; 0 for a source not 1..260 or a message not 1..31999 characters long,
+   or when the platform refuses. */
+QUENDLE_API int16_t QCALL LogEvent(const char *source, const char *message, int16_t type, const char *detail);
+
+/* ---- system: system information, standard dialogs and shell services ------ */
+
+/* New ByteString "major.minor" with two minor digits ("6.01", "10.00"); null on
+   failure and on Linux. */
+QUENDLE_API ByteString QCALL WindowsVersion(void);
+/* The major / minor version; 0 on failure and on Linux. */
+QUENDLE_API int32_t QCALL WindowsVersionMajor(void);
+QUENDLE_API int32_t QCALL WindowsVersionMinor(void);
+/* New ByteString: the service-pack text; null when there is none or on failure. */
+QUENDLE_API ByteString QCALL WindowsSubVersion(void);
+/* Memory figures in bytes, each at most 4294967295 (a larger count gives that). */
+QUENDLE_API double QCALL GetTotalPhysicalMemory(void);
+QUENDLE_API double QCALL GetAvailablePhysicalMemory(void);
+QUENDLE_API double QCALL GetTotalSwapfileMemory(void);
+QUENDLE_API double QCALL GetAvailableSwapfileMemory(void);
+QUENDLE_API double QCALL GetTotalVirtualMemory(void);
+QUENDLE_API double QCALL GetAvailableVirtualMemory(void);
+/* Working set of a process in bytes (at most 2147483647); -1 on failure. */
+QUENDLE_API int32_t QCALL GetProcessMemoryUsed(int32_t processId);
+/* Number of display monitors; 0 on Linux. */
+QUENDLE_API int32_t QCALL MonitorCount(void);
+/* -1 true, 0 false (always 0 on Linux): a mouse, a network, safe mode, a slow machine. */
+QUENDLE_API int32_t QCALL IsMousePresent(void);
+QUENDLE_API int32_t QCALL IsNetworked(void);
+QUENDLE_API int32_t QCALL IsSafeMode(void);
+QUENDLE_API int32_t QCALL IsSlowMachine(void);
+/* -1 when the clipboard holds nothing (always on Linux), else 0. */
+QUENDLE_API int32_t QCALL IsClipboardEmpty(void);
+/* -1 when the caller is an administrator (Linux: the effective user is root), else 0. */
+QUENDLE_API int16_t QCALL IsUserAdmin(void);
+/* New ByteStrings ending in a separator: the Windows / system directory; null on
+   failure and on Linux. */
+QUENDLE_API ByteString QCALL GetWindowsDir(void);
+QUENDLE_API ByteString QCALL GetSystemDir(void);
+/* New ByteString: the special folder of a CSIDL code, without a final separator;
+   null on failure (Linux knows 5, documents, and 40, the home directory). */
+QUENDLE_API ByteString QCALL GetProfileDir(int16_t folder);
+/* New ByteString: the user's profile (home) directory ending in a separator; null on failure. */
+QUENDLE_API ByteString QCALL GetUserDir(void);
+/* The calling thread's first top-level window with a system menu; 0 when none. */
+QUENDLE_API int32_t QCALL FindHiddenTopWindow(void);
+/* Shows (show != 0) or hides that window: -1 when it was visible before, else 0. */
+QUENDLE_API int32_t QCALL SetTaskVisible(int16_t show);
+/* -1 when that window is visible, else 0. */
+QUENDLE_API int32_t QCALL IsTaskVisible(void);
+/* Opens a document, program or address with the shell: 1 accepted, 0 not (also empty). */
+QUENDLE_API int16_t QCALL ShellRun(const char *target);
+/* New ByteString: the path chosen in the open-file dialog; null when cancelled.
+   filter: "Text|*.txt" pairs, or patterns "*.txt,*.doc"; "All Files" is added.
+   An empty title or directory gives "Open File" or the current directory. */
+QUENDLE_API ByteString QCALL GetOpenFile(int32_t owner, const char *filter, const char *title,
+                                         const char *directory, int16_t flags);
+/* As GetOpenFile for the save dialog ("Save File"); when cancelled, a new copy of
+   cancelText (null when it is empty). */
+QUENDLE_API ByteString QCALL GetSaveFile(int32_t owner, const char *filter, const char *title,
+                                         const char *directory, const char *cancelText, int16_t flags);
+/* The colour (0x00BBGGRR) chosen in the colour dialog, or colour when cancelled.
+   The 16 custom colours are kept between calls. */
+QUENDLE_API int32_t QCALL GetColourSelection(int32_t owner, int16_t fullOpen, int32_t colour);
+/* New binary ByteString: at most maximum + 1 bytes of a rich-edit control's
+   content in rich-text format; null for window 0, maximum < 1 or no content. */
+QUENDLE_API ByteString QCALL GetRTF(int32_t window, int32_t maximum);
+/* Opens the mail client's compose dialog with the subject, body and attachment
+   (each optional): -1 when the client sent the message; 0 when the user
+   cancelled, the logon failed, or there is no mail client. */
+QUENDLE_API int32_t QCALL MapiSend(int32_t owner, const char *attachment, const char *subject, const char *body);
 
 #endif /* QUENDLE_H */

@@ -59,6 +59,27 @@ OpenedFile *CreateForWriting(const char *path) {
                           nullptr));
 }
 
+OpenedFile *CreateScratchFile(const char *path, bool *nameTaken) {
+  *nameTaken = false;
+  // CREATE_NEW refuses any existing entry, a link included; the file is
+  // deleted when its one handle closes, also when the process is killed.
+  HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
+                              nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    *nameTaken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+    return nullptr;
+  }
+  return Wrap(handle);
+}
+
+bool RewindFile(OpenedFile *file) {
+  LARGE_INTEGER start;
+  start.QuadPart = 0;
+  return SetFilePointerEx(file->handle, start, nullptr, FILE_BEGIN) != 0;
+}
+
 void CloseFile(OpenedFile *file) {
   if (!file) return;
   CloseHandle(file->handle);
