@@ -563,6 +563,74 @@ QUENDLE_API int32_t QCALL IsConsoleVisible(void);
 QUENDLE_API void QCALL PrintDebug(const char *text);
 /* CloseConsole, then ends the process with the exit code; does not return. */
 QUENDLE_API void QCALL ExitProgram(int32_t code);
+
+/* ---- files: paths, directories and file enumeration ------------------------- */
+
+/* Paths are worked on as copies of at most 260 characters: a longer one is cut
+   there first. "\" separates path components (on Linux "/" too, and the
+   library adds "/" there where it adds a separator). */
+
+/* The name part: the text after the last separator ("x.txt" of "C:\dir\x.txt").
+   New text ByteString; null for an empty path or when the path ends with a
+   separator. */
+QUENDLE_API ByteString QCALL GetFileName(const char *path);
+/* The extension with its dot: from the last "." found scanning back from the
+   end, unless a separator comes first (".gz" of "a.tar.gz"). New text
+   ByteString; null when there is none. */
+QUENDLE_API ByteString QCALL GetFileExt(const char *path);
+/* The text after the last "." anywhere in the path, dot excluded ("d\file" of
+   "C:\dir.d\file"). New text ByteString; null when there is no "." or
+   nothing follows it. */
+QUENDLE_API ByteString QCALL FileType(const char *path);
+/* The path with a separator added: always for 4 to 259 characters, for 3 only
+   after a drive ("C:x"), for 1 or 2 only without a ":" ("ab"), never when it
+   ends with one already or has 260 characters. New text ByteString; null for
+   an empty path. */
+QUENDLE_API ByteString QCALL AddTrailingSlash(const char *path);
+/* The full path the system makes of the path (from the current directory,
+   "." and ".." resolved). New text ByteString; null for an empty path, on
+   failure, or when the full path does not fit the system's 260-byte path
+   buffer (259 characters and its terminator). */
+QUENDLE_API ByteString QCALL GetNormalisedPath(const char *path);
+/* The current directory. New text ByteString; null on failure or when it is
+   longer than 259 characters. */
+QUENDLE_API ByteString QCALL GetCurrentDir(void);
+/* Makes the path the current directory: -1 done, 0 on failure or for an empty
+   path. */
+QUENDLE_API int16_t QCALL SetCurrentDir(const char *path);
+/* Creates every missing directory along the path ("C:\a\b\c", "a/b", a
+   leading separator meaning the root of the current drive) and returns how
+   many it created; directories that exist already are passed, not counted. A
+   level that cannot be made (a file of that name, no access) makes every
+   deeper one fail as well; what was made stays. 0 for an empty path. */
+QUENDLE_API int16_t QCALL MKDirs(const char *path);
+/* Overwrites a file's bytes where they lie with random data, then deletes it.
+   Without fullWipe only the first 102400 bytes are overwritten. The written
+   data is forced out to the device before the deletion. Status: 0 done,
+   1 empty path, 2 no such file, 3 it cannot be opened for writing (a read-only
+   file, a file in use) or the overwrite failed (the file then stays where it
+   was, possibly partly overwritten), 4 it cannot be deleted (already
+   overwritten). A file of 0 bytes, a directory or a name with wildcards is
+   deleted (or refused, 4) without writing.
+   What overwriting does not guarantee: on journaling or copy-on-write file
+   systems (and with snapshots or backups) older copies of the data may live on
+   in the journal or in blocks the file no longer uses; on flash storage (SSDs,
+   memory cards) the device writes new data to fresh cells and keeps the old
+   ones until it erases them in its own time. Use full-disk encryption where
+   that matters. */
+QUENDLE_API int16_t QCALL WipeFile(const char *path, int16_t fullWipe);
+/* Clears the read-only attribute when mode has bit 0x80 (write permission)
+   set, else sets it; the other attributes stay. -1 done, 0 when the
+   attributes cannot be read or written, and for an empty path. On Linux the
+   read-only state is the owner's write permission (setting it removes every
+   write permission); a directory's is left alone there, as it does not stop
+   files being made in it on Windows either. */
+QUENDLE_API int16_t QCALL Chmod(const char *path, int16_t mode);
+/* Asks the shell to show the properties sheet of an existing file or
+   directory, owned by the given window: -1 when the shell took the request,
+   0 for an empty or missing path or when it refused (always on Linux). */
+QUENDLE_API int16_t QCALL ShowFileProperties(const char *path, int32_t ownerWindow);
+
 /* ---- files: disks, volumes and network drives -------------------------------- */
 
 /* A drive is named by the first character of a text (as it stands: "c", "C:"

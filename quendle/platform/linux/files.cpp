@@ -19,6 +19,7 @@
 
 #include "platform/entropy.h"
 #include "platform/linux/name_pattern.h"
+#include "platform/linux/native.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -34,80 +35,7 @@ struct FileSearch {
 
 namespace {
 
-// Windows error numbers the layer records.
-constexpr uint32_t kErrorFileNotFound = 2;
-constexpr uint32_t kErrorPathNotFound = 3;
-constexpr uint32_t kErrorTooManyOpenFiles = 4;
-constexpr uint32_t kErrorAccessDenied = 5;
-constexpr uint32_t kErrorNotEnoughMemory = 8;
-constexpr uint32_t kErrorNoMoreFiles = 18;
-constexpr uint32_t kErrorWriteProtect = 19;
-constexpr uint32_t kErrorGenFailure = 31;
-constexpr uint32_t kErrorSharingViolation = 32;
-constexpr uint32_t kErrorFileExists = 80;
-constexpr uint32_t kErrorInvalidParameter = 87;
-constexpr uint32_t kErrorDiskFull = 112;
-constexpr uint32_t kErrorInvalidName = 123;
-constexpr uint32_t kErrorFilenameExcedRange = 206;
-
 FreeSpaceHook gFreeSpaceHook = nullptr;
-
-std::string NativePath(const char *path) {
-  std::string native = path ? path : "";
-  std::replace(native.begin(), native.end(), '\\', '/');
-  return native;
-}
-
-// The directory part of a native path ("." when it has none).
-std::string ParentOf(const std::string &native) {
-  size_t slash = native.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return native.substr(0, slash);
-}
-
-bool IsDirectory(const std::string &native) {
-  struct stat info;
-  return stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Windows tells a missing file (2) from a missing directory on its way (3).
-uint32_t WindowsError(int err, const std::string &native) {
-  switch (err) {
-    case ENOENT:
-      return IsDirectory(ParentOf(native)) ? kErrorFileNotFound : kErrorPathNotFound;
-    case ENOTDIR:
-    case ELOOP:
-      return kErrorPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-      return kErrorAccessDenied;
-    case EMFILE:
-    case ENFILE:
-      return kErrorTooManyOpenFiles;
-    case ENOMEM:
-      return kErrorNotEnoughMemory;
-    case EROFS:
-      return kErrorWriteProtect;
-    case EBUSY:
-    case ETXTBSY:
-      return kErrorSharingViolation;
-    case EEXIST:
-      return kErrorFileExists;
-    case EINVAL:
-      return kErrorInvalidParameter;
-    case ENOSPC:
-    case EDQUOT:
-      return kErrorDiskFull;
-    case ENAMETOOLONG:
-      return kErrorFilenameExcedRange;
-    default:
-      return kErrorGenFailure;
-  }
-}
-
-void RecordErrno(const std::string &native) { RecordLastError(WindowsError(errno, native)); }
 
 bool HasWildcard(const std::string &text) { return text.find_first_of("*?") != std::string::npos; }
 
