@@ -59,6 +59,8 @@ enum ErrorCode : int {
   kNotCompressed = 18,
   kReadMismatch = 19,
   kDecompressionFailed = 20,
+  kNoDiskSpace = 21,
+  kWouldReplaceContainer = 25,
 };
 
 // Header cipher: one field enciphered (or deciphered) in place by itself.
@@ -102,13 +104,17 @@ ByteString WriteRtfDocument(const char *image, int32_t imageLength, bool warning
 int FindRtfPicture(const char *text, size_t length, long *offset, int32_t *count);
 
 // The pipelines. confirm may be turned off by the overwrite question.
+// Decryption writes under a name the container chose, so it asks before it
+// replaces any file unless replaceWithoutAsking (/Y, or "All" at one of its
+// overwrite questions), whatever confirm says, and never replaces the
+// container it reads.
 int EncryptFile(const char *inputPath, const char *fileName, const char *outputPath,
                 const char *password, const char *tableKey, bool compress, bool bmpOutput,
                 bool warningText, int32_t foreground, int32_t background, bool quiet, bool *confirm,
                 uint32_t attributeA, uint32_t attributeB);
 int DecryptFile(const char *inputPath, const char *outputDirectory, const char *password,
-                const char *tableKey, bool *confirm, uint32_t attributeA, uint32_t attributeB,
-                bool quiet);
+                const char *tableKey, bool *confirm, bool *replaceWithoutAsking, uint32_t attributeA,
+                uint32_t attributeB, bool quiet);
 int ShowFileInfo(const char *inputPath, const char *fileName, const char *password,
                  uint32_t attributeA, uint32_t attributeB);
 // The header part of the report; data is the bitmap's first byte.

@@ -87,9 +87,11 @@ const char *ErrorMessage(int code) {
     case 18: return "Data is flagged as compressed but isn't (corrupted file)\n";
     case 19: return "File read mismatch reading input file\n";
     case 20: return "Data de-compression error\n";
+    case 21: return "Not enough free disk space\n";
     case 22: return "No Files found matching the filespec\n";
     case 23: return "Unknown file type\n";
     case 24: return "No files found matching the filespec\n";
+    case 25: return "The stored name would replace the file being decrypted\n";
     default: return nullptr;
   }
 }
@@ -144,6 +146,7 @@ void ParseArguments(int argc, char **argv, ToolOptions *options) {
       return;
     } else if (SameNoCase(argument, "/Y")) {
       options->confirm = false;
+      options->replaceWithoutAsking = true;
     } else if (SameNoCase(argument, "/I")) {
       options->info = true;
     } else if (StartsNoCase(argument, "/F")) {
@@ -287,7 +290,7 @@ void Run(int argc, char **argv) {
       if (size < 1) continue;
       WarnWhenHuge(size);
       code = DecryptFile(inputPath.c_str(), decryptDirectory.c_str(), password, kTableKey, &options.confirm,
-                         kNormal, 0, options.quiet);
+                         &options.replaceWithoutAsking, kNormal, 0, options.quiet);
     } else if (options.info) {
       code = ShowFileInfo(inputPath.c_str(), name.c_str(), password, kNormal, 0);
       if (code != kOk) Print("Error %i getting file information\n", code);

@@ -23,6 +23,11 @@ bool IsAbsolutePathArgument(const char *argument);
 
 // True when anything exists at the path.
 bool PathExists(const char *path);
+// True when the path names a directory.
+bool IsDirectory(const char *path);
+// True when both paths name one existing file (through links, other spellings
+// or a second hard link alike).
+bool SameFile(const char *first, const char *second);
 // Creates one directory (parents are not created).
 bool MakeDirectory(const char *path);
 // The current working directory, empty on failure.

@@ -447,6 +447,226 @@ QUENDLE_API int32_t QCALL InStrSetBool(const char *text, const char *set);
 QUENDLE_API int32_t QCALL Max(int32_t a, int32_t b);
 QUENDLE_API int32_t QCALL Min(int32_t a, int32_t b);
 
+/* ---- text: Roman numerals and brackets ------------------------------------ */
+
+/* Value of one Roman letter (I 1, V 5, X 10, L 50, C 100, D 500, M 1000,
+   either case); 0 for any other character. */
+QUENDLE_API int16_t QCALL RomanDigitToDecimal(uint8_t code);
+/* Value of a numeral, read leniently: an optional leading "-", either case,
+   spaces and tabs ignored, any letter before a higher one subtracted ("IM" is
+   999, "IIII" 4), runs unlimited; the low 16 bits of the sum, read as signed.
+   0 for null, empty, more than 256 bytes or any other character. */
+QUENDLE_API int16_t QCALL RomanToDecimal(const char *numeral);
+/* New ByteString: the standard numeral (subtractive pairs, one "M" per
+   thousand, "-" in front of a negative value), -10000 to 10000; null for 0 or
+   beyond that range. */
+QUENDLE_API ByteString QCALL DecimalToRoman(int16_t value);
+/* 1-based position of the bracket closing the one at position ("(", "[",
+   "{", "<" count nesting of their own kind; "/" and "\" close at their next
+   occurrence); 0 when there is none, the position holds no opening bracket or
+   is the text's last byte or beyond. */
+QUENDLE_API int32_t QCALL FindClosingBracket(const char *text, int32_t position);
+/* New ByteString: the bracketed part that FindClosingBracket delimits, without
+   the brackets when inner is non-zero, else with them; null when there is no
+   closing bracket or the part is empty. */
+QUENDLE_API ByteString QCALL BracketStr(const char *text, int32_t position, int16_t inner);
+/* Occurrences of the first byte of opening minus those of the first byte of
+   closing in the text (the count of that byte when both are the same); 0 when
+   any of the three is null or empty. */
+QUENDLE_API int32_t QCALL MatchBrackets(const char *text, const char *opening, const char *closing);
+/* ---- console: console window and text input/output -------------------- */
+/* State kept process-wide (unguarded, one calling thread): OpenConsole, Cls
+   (while no output handle is known) and CloseConsole set the standard handles
+   and the open/allocated flags every other console export reads;
+   SetConsoleHTML sets the line end WriteLn and Pause use; ShowConsole,
+   HideConsole, SetConsoleVisible and IsConsoleVisible act on the window that
+   was active at the last OpenConsole. On Linux the Linux-only state is the
+   pending input of the key and line readers and the title and cursor state
+   last set, which a terminal cannot report.
+   On Linux the console is the process's terminal: handles are the standard
+   descriptors plus one; colours, cursor moves, clearing and the title are
+   ANSI sequences written only when the output is a terminal (otherwise those
+   calls give 0); there is no console to create or release and no window to
+   show or hide (those give 0). A standard input that is no console (both
+   platforms) gives its bytes to InKey one per call and ESC (27) once it has
+   ended. */
+
+/* Makes sure a console exists (creating one for a program without) and
+   reads the standard handles: the output handle, 0 when it is invalid. */
+QUENDLE_API int32_t QCALL OpenConsole(void);
+/* The window active at the last OpenConsole; 0 when none (always on Linux). */
+QUENDLE_API int32_t QCALL GetConsoleHandle(void);
+/* -1 once an output handle is known (OpenConsole, Cls), 0 after CloseConsole. */
+QUENDLE_API int32_t QCALL ConsoleOpen(void);
+/* -1 unless OpenConsole created the console (it is the host's own), else 0. */
+QUENDLE_API int32_t QCALL InNativeConsole(void);
+/* Clears the open and created flags and releases the console: non-zero on
+   success, 0 on failure (always 0 on Linux). The handles are kept. */
+QUENDLE_API int32_t QCALL CloseConsole(void);
+/* Non-zero: WriteLn ends lines with "<br>\r\n"; 0: with "\r\n". */
+QUENDLE_API void QCALL SetConsoleHTML(int16_t flag);
+/* Writes the text up to its first zero byte (null: nothing) and the line end:
+   -1 when the line end was written, 0 without an output handle. */
+QUENDLE_API int32_t QCALL WriteLn(const char *text);
+/* Writes the text up to its first zero byte: -1 when any byte was written,
+   0 for null, empty or without an output handle. */
+QUENDLE_API int32_t QCALL Writes(const char *text);
+/* New text ByteString: one read of at most maxBytes (at most 65536) bytes
+   from standard input, a typed line with its "\r\n" (Linux gives a "\n"
+   line end as "\r\n"), cut at a zero byte; null without an input handle
+   (OpenConsole reads it), for maxBytes < 1 or when nothing was read. */
+QUENDLE_API ByteString QCALL ReadLn(int32_t maxBytes);
+/* Takes all pending input events and gives the character code of the first
+   key press as a signed byte (128..255 come back negative), 0 when there is
+   none or the key has no character (a terminal's escape sequence). */
+QUENDLE_API int16_t QCALL InKey(void);
+/* Writes a non-empty prompt with WriteLn, waits for a key (polling InKey
+   every 200 ms), then writes "\r\n" with WriteLn; the key's code. Returns
+   0 at once after the line ends when there is no input handle. */
+QUENDLE_API int16_t QCALL Pause(const char *prompt);
+/* Clears the screen, cursor to the top-left corner: non-zero on success, 0
+   when the output is no console (on Linux: no terminal). Reads the output
+   handle first when none is known. */
+QUENDLE_API int32_t QCALL Cls(void);
+/* Attribute (background & 0xF0) | (foreground & 0x0F), so background is the
+   colour times 16: non-zero on success, 0 when the output is no console. */
+QUENDLE_API int32_t QCALL SetConsoleAttributes(uint8_t foreground, uint8_t background);
+/* Attribute 7 (light grey on black; on Linux the terminal's default colours). */
+QUENDLE_API int32_t QCALL ClearConsoleAttributes(void);
+/* Cursor column / row counted from 1; 0 when it cannot be read (on Linux the
+   terminal is asked and must answer within 200 ms). */
+QUENDLE_API int16_t QCALL WhereX(void);
+QUENDLE_API int16_t QCALL WhereY(void);
+/* Moves the cursor to column, row counted from 1 (values below 1 count as 1). */
+QUENDLE_API void QCALL GotoXY(int16_t column, int16_t row);
+/* Flushes the output: non-zero on success, 0 on failure or without a handle. */
+QUENDLE_API int32_t QCALL FlushConsole(void);
+/* Sets the console title: -1 on success, 0 on failure or for null/empty. On
+   Linux control characters are left out of the terminal's title sequence. */
+QUENDLE_API int16_t QCALL setConsoleTitle(const char *title);
+/* New ByteString: the console title (at most 1024 bytes); null when empty or
+   unreadable. Linux gives the title this process last set. */
+QUENDLE_API ByteString QCALL getConsoleTitle(void);
+/* Shows (non-zero) or hides (0) the cursor: non-zero on success, else 0. */
+QUENDLE_API int32_t QCALL SetCursorVisible(int16_t flag);
+/* -1 when the cursor is visible, 0 when hidden or unknown. */
+QUENDLE_API int32_t QCALL IsCursorVisible(void);
+/* Show (then restore) / hide the window of GetConsoleHandle: non-zero on
+   success, 0 on failure or without a window (always 0 on Linux). */
+QUENDLE_API int32_t QCALL ShowConsole(void);
+QUENDLE_API int32_t QCALL HideConsole(void);
+/* Shows (non-zero) or hides (0) that window: as ShowConsole/HideConsole. */
+QUENDLE_API int32_t QCALL SetConsoleVisible(int16_t flag);
+/* -1 when that window is visible, else 0 (always 0 on Linux). */
+QUENDLE_API int32_t QCALL IsConsoleVisible(void);
+/* Passes a non-empty text to an attached debugger (nothing on Linux). */
+QUENDLE_API void QCALL PrintDebug(const char *text);
+/* CloseConsole, then ends the process with the exit code; does not return. */
+QUENDLE_API void QCALL ExitProgram(int32_t code);
+/* ---- files: disks, volumes and network drives -------------------------------- */
+
+/* A drive is named by the first character of a text (as it stands: "c", "C:"
+   and "c:\temp" name the same drive); its root is that character and ":\".
+   Linux has no drive letters: there every drive answers as a letter that
+   names no drive does on Windows (type 1, size 0, not ready, no volume
+   information), connecting gives error code 50 (not supported) and
+   disconnecting 2250 (not connected). */
+
+/* Total bytes of the drive's volume, times 10000 when scale is non-zero (the
+   host's Currency scaling); 0 for an empty text or a failed query. */
+QUENDLE_API int64_t QCALL GetDiskSize(const char *drive, int16_t scale);
+/* Total bytes shifted right by 20 (whole MiB); 0 on failure. */
+QUENDLE_API int64_t QCALL GetDiskSizeMb(const char *drive);
+/* Total bytes / 1073741824.0; 0.0 on failure. */
+QUENDLE_API double QCALL GetDiskSizeGb(const char *drive);
+/* The drive type: 0 unknown (also for an empty text), 1 no such drive,
+   2 removable, 3 fixed, 4 network, 5 CD-ROM, 6 RAM disk. */
+QUENDLE_API int16_t QCALL GetDiskType(const char *drive);
+/* 1 when the type is 2 to 6, else 0. */
+QUENDLE_API int16_t QCALL IsValidDisk(const char *drive);
+/* 1 when the type is 2, 3, 4, 5 or 6 respectively, else 0. */
+QUENDLE_API int16_t QCALL IsRemovableDisk(const char *drive);
+QUENDLE_API int16_t QCALL IsHardDisk(const char *drive);
+QUENDLE_API int16_t QCALL IsNetworkDisk(const char *drive);
+QUENDLE_API int16_t QCALL IsCDROMDisk(const char *drive);
+QUENDLE_API int16_t QCALL IsRAMDisk(const char *drive);
+/* -1 when the root directory of the drive (leading spaces and tabs skipped)
+   holds at least one entry, else 0: an empty volume counts as not ready. */
+QUENDLE_API int16_t QCALL IsReady(const char *drive);
+/* Volume information for a drive, or for a network share written
+   "\\server\share" (a closing "\" is added when missing). Leading spaces
+   and tabs are skipped. The label and file system name ("NTFS", "FAT32"...)
+   are new text ByteStrings, null when empty or on failure; the serial number
+   and the longest name component are 0 on failure. */
+QUENDLE_API ByteString QCALL GetVolumeLabel(const char *drive);
+QUENDLE_API ByteString QCALL GetVolumeFileSystem(const char *drive);
+QUENDLE_API int32_t QCALL GetVolumeSerial(const char *drive);
+QUENDLE_API int32_t QCALL GetVolumeNameLength(const char *drive);
+/* New binary ByteString: every drive root, each followed by a zero byte
+   ("C:\", 0, "Z:\", 0); null when the system lists none or fails. */
+QUENDLE_API ByteString QCALL GetLocalDriveStrings(void);
+/* Connects the share (cut to 260 characters) as the drive named by the first
+   character of drive. persistent non-zero restores the connection at the next
+   logon, interactive non-zero lets the system ask for credentials. A user
+   name is passed when given, the password only together with it. 1 when
+   connected, else 0; *error gets the system's result code. An empty share or
+   drive gives 0 without trying and leaves *error alone. */
+QUENDLE_API int16_t QCALL MapNetworkDrive(const char *share, const char *drive, const char *user,
+                                          const char *password, int32_t *error, int16_t persistent,
+                                          int16_t interactive);
+/* Connects the share as the first of the drives "e:" to "z:" that takes it;
+   new text ByteString naming that drive ("g:"), or null. *error is set to 0
+   first, then to each try's result code; a bad path (53), a logon failure
+   (1326), a locked account (1909), a wrong password (86) or conflicting
+   credentials (1219) end the walk at once. Null for an empty share. */
+QUENDLE_API ByteString QCALL MapNextFreeNetworkDrive(const char *share, const char *user, const char *password,
+                                                     int32_t *error, int16_t persistent, int16_t interactive);
+/* Disconnects the drive named by the first character after leading spaces
+   and tabs; updateProfile non-zero also forgets a persistent connection, force
+   non-zero disconnects even with files open. The system's result code (0 when
+   disconnected), or 1200 for an empty text. */
+QUENDLE_API int32_t QCALL UnMapNetworkDrive(const char *drive, int16_t updateProfile, int16_t force);
+
+/* ---- files: JPEG header check ----------------------------------------------- */
+
+/* Whether the file is a JFIF or Exif JPEG: it starts FF D8 FF, a non-zero
+   marker code, and "JFIF" (any case) or "Ex" (any case) at offset 6. Then its
+   segments are followed to the frame header (SOF0 to SOF3), stepping over any
+   Exif thumbnail, to read the picture's size. -1 for such a file, with
+   *width and *height set (to 0 when the file ends, or its scan data starts,
+   before a frame header); 0 for anything else, and also when the frame header
+   holds a width or height of 0 or is cut short. *width and *height hold 16
+   bits: read them as unsigned for pictures wider than 32767. *size gets the
+   file's length (0 when it is missing or empty; -1 when it changed while being
+   measured or is 2 GiB or more, which gives 0). Every output is set to 0 first;
+   null outputs are skipped. */
+QUENDLE_API int16_t QCALL JPEGHeader(const char *name, int16_t *width, int16_t *height, int32_t *size);
+/* -1 when JPEGHeader gives -1 for the file, else 0. */
+QUENDLE_API int32_t QCALL JPEGCheck(const char *name);
+/* ---- expr: expression engine and front end ----------------------------- */
+/* Error codes of Expr and Expression (6 is never set): 0 success; 1 syntax
+   (unexpected character, dangling operator, "(" without ")", literal prefix
+   without digits); 2 division or remainder by 0; 3 misplaced operator (one
+   while another waits, three signs in a row); 4 bracket in the wrong place;
+   5 a digit more than 256 characters into the (rewritten) text; 7 no memory,
+   or a null or empty text given to Expression; 8 overflow ("#INF", a product
+   that underflows to 0, a bracketed value that is infinite, an exponent above
+   264 for pow); 9 hexadecimal literal over 8 digits; 10 pow with base 0,
+   exponent 0 or result 0; 11 Roman literal over 17 characters; 12 base-2
+   literal over 32 digits. */
+/* Evaluates one line strictly left to right with no precedence ('2+3*4' is
+   20): + - * / % (remainder), ^ | & (xor, or, and on 32-bit integer views),
+   comparisons (-1 true, 0 false), << >>, and the words gt lt eq le ge ne pow
+   round xor or and not shl shr mod between spaces. No brackets. Sets *error
+   to 0, or to the code on failure, when the result is 0.0. A null error
+   pointer gives 0.0 and nothing else; a null or empty text gives 0.0. */
+QUENDLE_API double QCALL Expr(const char *text, int16_t *error);
+/* Evaluates a richer text: brackets (each group written back with ten
+   decimals, so '(1/3)*3' is 0.9999999999), &b/&h/0x/&r literals, true and
+   false, word operators in any case, free spacing. The caller's text is not
+   changed. *error as for Expr; 0.0 on failure; a null error pointer gives 0.0. */
+QUENDLE_API double QCALL Expression(const char *text, int16_t *error);
+
 #ifndef _WIN32
 /* ---- Linux only: the automation services Windows has in oleaut32 -------- */
 

@@ -471,6 +471,7 @@ std::string ErrorLine(int code) {
       {13, "Decryption failure\n"},
       {16, "Password given is not valid for this file\n"},
       {17, "Attachment type file with unknown rilename\n"},
+      {25, "The stored name would replace the file being decrypted\n"},
       {18, "Data is flagged as compressed but isn't (corrupted file)\n"},
       {19, "File read mismatch reading input file\n"},
       {20, "Data de-compression error\n"},
@@ -742,6 +743,60 @@ TEST_F(PixveilTest, FailedWriteLeavesNothingBehind) {
   EXPECT_NE(result.output.find(kSq + " Error: Failed to write output file\n"), std::string::npos) << result.output;
   EXPECT_EQ(Files(), (std::vector<std::string>{"a.txt", "a.txt.rtf"}));
   EXPECT_TRUE(fs::is_directory(dir_ / "a.txt.rtf"));
+}
+
+// ---- what a container may do to the machine that decrypts it -------------------
+
+TEST_F(PixveilTest, DecryptionNeverReplacesTheContainerItReads) {
+  // A container whose stored name is its own file name, decrypted where it lies.
+  const std::string container = tooltest::BuildBmpContainer(Named("self.bmp"));
+  const struct {
+    const char *title;
+    std::vector<std::string> switches;
+  } cases[] = {{"with /Y", {"/Y"}}, {"without /Y", {}}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    Write("self.bmp", container);
+    std::vector<std::string> arguments = {"self.bmp", kPassword, "/D"};
+    arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
+    RunResult result = Run(arguments, "y");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output.find("Overwrite"), std::string::npos) << "nothing to ask: it is refused";
+    const std::string tail = ErrorLine(25);
+    ASSERT_GE(result.output.size(), tail.size());
+    EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail) << result.output;
+    EXPECT_EQ(Read("self.bmp"), container);
+  }
+}
+
+TEST_F(PixveilTest, DecryptionAsksBeforeReplacingAFileTheUserNeverNamed) {
+  // One matching file turns the "Process" question off, and with it the old
+  // overwrite question; a stored name must still not replace a file unasked.
+  struct Case {
+    const char *title;
+    std::vector<std::string> switches;
+    const char *keys;
+    int exitCode;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"no keeps the file", {}, "n", 0, false},
+      {"end of input cancels the run", {}, "", 10, false},
+      {"yes replaces it", {}, "y", 0, true},
+      {"/Y replaces it without a question", {"/Y"}, "", 0, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    Write("settings.cfg", "mine");
+    Write("in.bmp", tooltest::BuildBmpContainer(Named("settings.cfg")));
+    std::vector<std::string> arguments = {"in.bmp", kPassword, "/D", "/Q"};
+    arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
+    RunResult result = Run(arguments, c.keys);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+    const bool asked = result.output.find(kSq + " Overwrite: \"" + Dir() + Sep() + "settings.cfg\" ?") != std::string::npos;
+    EXPECT_EQ(asked, c.switches.empty()) << result.output;
+    EXPECT_EQ(Read("settings.cfg"), c.replaced ? "payload" : "mine");
+  }
 }
 
 // ---- help pager --------------------------------------------------------------------

@@ -46,12 +46,17 @@ bool WildcardMatch(const char *pattern, const char *name) {
   return *pattern == '\0';
 }
 
-bool IsDirectory(const std::string &path) {
+}  // namespace
+
+bool IsDirectory(const char *path) {
   struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return path && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-}  // namespace
+bool SameFile(const char *first, const char *second) {
+  struct stat a {}, b {};
+  return stat(first, &a) == 0 && stat(second, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 bool PathExists(const char *path) {
   return path && *path && access(path, F_OK) == 0;
@@ -77,12 +82,12 @@ DirectorySearch *FindFirst(const char *pattern, FoundEntry *entry) {
   auto *search = new DirectorySearch;
   if (namePattern.find_first_of("*?") == std::string::npos) {
     if (PathExists(full.c_str()))
-      search->entries.push_back({namePattern, IsDirectory(full)});
+      search->entries.push_back({namePattern, IsDirectory(full.c_str())});
   } else if (DIR *dir = opendir(directory.c_str())) {
     while (dirent *found = readdir(dir)) {
       if (!WildcardMatch(namePattern.c_str(), found->d_name)) continue;
       std::string path = directory + (directory.back() == '/' ? "" : "/") + found->d_name;
-      search->entries.push_back({found->d_name, IsDirectory(path)});
+      search->entries.push_back({found->d_name, IsDirectory(path.c_str())});
     }
     closedir(dir);
   }

@@ -5,7 +5,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/entropy.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -294,6 +294,30 @@ OpenedFile *CreateForWriting(const char *path) {
   return WrapDescriptor(fd);
 }
 
+OpenedFile *CreateScratchFile(const char *path, bool *nameTaken) {
+  *nameTaken = false;
+  std::string native = NativePath(path);
+  int fd = open(native.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    *nameTaken = errno == EEXIST;
+    RecordErrno(native);
+    return nullptr;
+  }
+  // Unnamed from the start: an interrupted or killed process leaves nothing.
+  if (unlink(native.c_str()) != 0) {
+    RecordErrno(native);
+    close(fd);
+    return nullptr;
+  }
+  return WrapDescriptor(fd);
+}
+
+bool RewindFile(OpenedFile *file) {
+  if (lseek(file->fd, 0, SEEK_SET) == 0) return true;
+  RecordLastError(WindowsError(errno, ""));
+  return false;
+}
+
 void CloseFile(OpenedFile *file) {
   if (!file) return;
   close(file->fd);
@@ -479,15 +503,9 @@ void SetFreeSpaceForTesting(FreeSpaceHook hook) { gFreeSpaceHook = hook; }
 
 bool NewGuid(Guid *guid) {
   uint8_t bytes[16];
-  size_t got = 0;
-  while (got < sizeof bytes) {
-    ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      RecordLastError(kErrorGenFailure);
-      return false;
-    }
-    got += static_cast<size_t>(n);
+  if (!SecureRandomBytes(bytes, sizeof bytes)) {
+    RecordLastError(kErrorGenFailure);
+    return false;
   }
   std::memcpy(&guid->data1, bytes, 4);
   std::memcpy(&guid->data2, bytes + 4, 2);
