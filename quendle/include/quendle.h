@@ -965,6 +965,22 @@ QUENDLE_API void VariantInit(QVariant *variant);
 QUENDLE_API int32_t VariantClear(QVariant *variant);
 #endif
 
+/* ---- text: IPv4 address text ------------------------------------------- */
+
+/* The value of dotted address text, a.b.c.d = a*2^24 + b*2^16 + c*2^8 + d. A
+   part may be empty (0) or have leading zeros; a space ends a part as a point
+   does. 0 for a null text, one without exactly three points, with more than
+   four parts, a part of more than three digits or above 255. */
+QUENDLE_API double QCALL IPToLong(const char *address);
+/* New ByteString: the dotted text of the low 32 bits of the value truncated
+   toward zero ("0.0.0.0" for NaN and infinities). */
+QUENDLE_API ByteString QCALL LongToIP(double value);
+/* 255 when address lies in network "a.b.c.d/n" (n 1..32, blanks around the
+   address and before n allowed), else 0 (also for texts that are no address). */
+QUENDLE_API int32_t QCALL MatchCIDR(const char *address, const char *network);
+/* The calling process's identifier. */
+QUENDLE_API int32_t QCALL GetPID(void);
+
 /* ---- text: number grouping, word wrap and user-interface helpers ------- */
 
 /* New ByteString: value written with ten decimals, then grouped by "," in
