@@ -906,6 +906,20 @@ QUENDLE_API ByteString QCALL BitUnPack(const char *data, int32_t maximum);
    an empty text gives -1 only with an empty character. Nulls count as empty. */
 QUENDLE_API int32_t QCALL IsAllChar(const char *text, const char *character);
 
+/* ---- frame: variant and array dumper --------------------------------- */
+
+/* Writes a description of the variant to the console (opened first): by value
+   or by reference, the type word when verbose is non-zero, and the value, or
+   an array's header and one line per element. Returns the size in bytes of a
+   scalar shown (1 Byte; 2 Boolean, Integer; 4 Long, Single; 8 Double,
+   Currency, Date; the text's length for a String; 0 for Empty, Null, a null
+   string and unhandled types), the number of element lines of a String
+   array, the element count of any other array; 0 for a null reference, an
+   array without elements or whose bounds cannot be read. A type word with
+   bits set above the low 6 besides the array and by-reference flags (VT_CLSID
+   and the like) is shown as unhandled and its data is not read. */
+QUENDLE_API int32_t QCALL PrintR(QVariant *value, int16_t verbose);
+
 #ifndef _WIN32
 /* ---- Linux only: the automation services Windows has in oleaut32 -------- */
 
