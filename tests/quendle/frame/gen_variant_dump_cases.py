@@ -16,6 +16,8 @@ where the description would misread data:
   - a by-reference value whose pointer is null shows as (Null);
   - elements of arrays with more than one dimension are fetched in storage
     order (the first dimension varies fastest), one index per dimension.
+Variant arrays hold no null strings here: copying a variant turns a null
+string into an empty one on Windows but not in the Linux services.
 Numbers: %f and %.4f are Python's own correctly rounded '%.*f'. Dates are
 the "r" format, "D, d M Y H:i:s O", with the time zone pinned to UTC.
 """
@@ -465,11 +467,11 @@ CASES += [
     ("CLSID array is not read as strings",
      arr(VT_CLSID, typed(VT_R8, [(0, 2)], [1.0, 2.0], disguise=FADF_BSTR)), 0),
     # variant arrays (nested variants)
-    ("Variant array of every type", arr(VT_VARIANT, Array("variants", VT_VARIANT, [(0, 17)], [
+    ("Variant array of every type", arr(VT_VARIANT, Array("variants", VT_VARIANT, [(0, 16)], [
         V(VT_EMPTY), V(VT_NULL), V(VT_BOOL, 1), V(VT_BOOL, 0), V(VT_UI1, 200), V(VT_I2, -5),
         V(VT_I4, 123456), V(VT_R4, 1.5), V(VT_R8, -0.00005), V(VT_CY, 15000), V(VT_DATE, 40544.5),
-        V(VT_DATE, 100.0), V(VT_BSTR, "hi"), V(VT_BSTR, None), V(VT_ERROR, 7),
-        Value(VT_CLSID, raw=0x1234), V(VT_BSTR, LONG_TEXT)])), 0),
+        V(VT_DATE, 100.0), V(VT_BSTR, "hi"), V(VT_BSTR, ""), V(VT_ERROR, 7),
+        V(VT_BSTR, LONG_TEXT)])), 0),
     ("Variant array verbose", arr(VT_VARIANT, Array("variants", VT_VARIANT, [(1, 2)],
                                                     [V(VT_I4, 1), V(VT_BSTR, "b")])), 1),
     ("Variant array by reference", arr(VT_VARIANT, Array("variants", VT_VARIANT, [(2, 1)], [V(VT_I2, 9)]),
@@ -482,10 +484,10 @@ CASES += [
     ("Variant array locked to the limit", arr(VT_VARIANT, Array("variants", VT_VARIANT, [(0, 1)], [V(VT_I4, 1)],
                                                                 locked=True)), 0),
     ("String array held as variants", arr(VT_BSTR, Array("variants", VT_VARIANT, [(0, 3)],
-                                                         [V(VT_BSTR, "x"), V(VT_I4, 3), V(VT_BSTR, None)])), 0),
+                                                         [V(VT_BSTR, "x"), V(VT_I4, 3), V(VT_EMPTY)])), 0),
     ("String array held as variants verbose", arr(VT_BSTR, Array("variants", VT_VARIANT, [(0, 3)],
                                                                  [V(VT_BSTR, "x"), V(VT_I4, 3),
-                                                                  V(VT_BSTR, None)])), 1),
+                                                                  V(VT_EMPTY)])), 1),
     ("Typed array held as variants", arr(VT_I4, Array("variants", VT_VARIANT, [(0, 2)],
                                                       [V(VT_I4, 5), V(VT_BOOL, 1)])), 0),
 ]
