@@ -48,6 +48,10 @@ bool WildcardMatch(const char *pattern, const char *name) {
 
 }  // namespace
 
+FILE *OpenFile(const char *path, const char *mode) { return std::fopen(path, mode); }
+
+ByteString ReadWholeFile(const char *path) { return ReadFileToString(path, 0, nullptr); }
+
 long long FileSize(const char *path) {
   struct stat info {};
   return path && stat(path, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
