@@ -171,8 +171,8 @@ QUENDLE_API void QCALL Foo(QFooCallback callback);
 
 /* Enciphers length bytes of data in place; applying it twice restores them.
    mode 0 is the simple cipher, any other value the table cipher (keyed by
-   password and the optional secondKey). -1 done, 0 refused (empty password,
-   length <= 0). */
+   password and the optional secondKey). -1 done, 0 refused (null data,
+   empty password, length <= 0). */
 QUENDLE_API int16_t QCALL EncryptString(char *data, int32_t length, const char *password,
                                         const char *secondKey, int16_t mode);
 /* Seeds the per-thread LCG (0 seeds from the clock's milliseconds). */
@@ -294,9 +294,12 @@ QUENDLE_API ByteString QCALL AddBinaryString(ByteString *destination, const char
 /* As AddBinaryString, joining through a temporary file so the two inputs and
    the result never coexist in memory; on success both *destination and
    *source are freed and set to null. count (0 = all of *source) beyond
-   *source's length gives null. *error (when given): 5 = the drive lacks the
-   joined size + 10 MB, 1..4 = ReadFileToString's codes; not reset on success.
-   After a failed read-back both inputs are already gone. */
+   *source's length gives null. The temporary file is created exclusively
+   (never through a link), readable by its owner only, and has no name (or is
+   deleted on close) from the start. *error (when given): 5 = the drive lacks
+   the joined size + 10 MB or the disk filled up while writing, 3 = the file
+   could not be read back, 4 = out of memory; not reset on success. After a
+   failed read-back both inputs are already gone. */
 QUENDLE_API ByteString QCALL AddHugeBinaryString(ByteString *destination, ByteString *source, int32_t count,
                                                  int16_t *error);
 /* New text ByteString: insertion put into text so that position - 1 bytes of
@@ -313,7 +316,9 @@ QUENDLE_API ByteString QCALL CreateGUID(int16_t format);
 /* New binary ByteString with the file's bytes, at most maximum of them
    (maximum < 1: the whole file); null for an empty file (error 0) or on
    failure. *error (when given): 0 ok, 1 no name, 2 not found, 3 cannot be
-   opened or read, 4 out of memory (also for a file too large for a string). */
+   opened or read (also anything that is no regular file: a FIFO, a device;
+   opening never waits), 4 out of memory (also for a file too large for a
+   string). */
 QUENDLE_API ByteString QCALL ReadFileToString(const char *name, int32_t maximum, int16_t *error);
 /* Size in bytes of the first entry a path or wildcard pattern finds: 0 when
    nothing matches or for a directory; sizes of 2 GB and more read negative
@@ -393,8 +398,10 @@ QUENDLE_API int32_t QCALL FileCount(const char *path);
    directory) of a file that does not exist yet, made of length random
    characters of charset (0 mixed-case letters, 1 lower, 2 upper, 3 digits,
    4 letters and digits, 6 hex; others 0) and the extension; the file is not
-   created. Null for a bad length (1..260), a missing directory or when 500
-   tries all exist. */
+   created. The random characters come from the system's random source, not
+   from MT19937 or the clock, so no host can foretell the name. Null for a
+   bad length (1..260), a missing directory, when the random source fails or
+   when 500 tries all exist. */
 QUENDLE_API ByteString QCALL MKTempName(const char *directory, const char *extension, int16_t length,
                                         int16_t charset);
 /* Deletes a file: 0 done, 123 for an empty path, else the system error code. */
