@@ -8,19 +8,14 @@
 #include <vector>
 
 #include "quendle.h"
+#include "support/exact_text.h"
 #include "text/search.h"
 
 namespace {
 
-#include "search_cases.inc"
+using testing_support::ExactText;
 
-// The text in a heap block of exactly its own size, so a search that reads
-// past the terminator trips the address sanitizer.
-struct ExactText {
-  std::vector<char> bytes;
-  explicit ExactText(const std::string &text) : bytes(text.begin(), text.end()) { bytes.push_back('\0'); }
-  const char *get() const { return bytes.data(); }
-};
+#include "search_cases.inc"
 
 // The bytes alone, without a terminator, in a block of exactly their size:
 // only the length bounds the read.
