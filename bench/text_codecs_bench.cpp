@@ -130,8 +130,10 @@ void RunSize(size_t bytes) {
   encodedUrl.resize(LoopUrlEncode(text, encodedUrl));
   Compare("URLDecode", encodedUrl.size(), [&] { return Measure(URLDecode(encodedUrl.c_str())); },
           [&] { return LoopUrlDecode(encodedUrl, scratch); });
-  Compare("EncodeString64", bytes, [&] { return Measure(EncodeString64(text.c_str(), 0)); },
-          [&] { return LoopBase64Encode(text, scratch); });
+  // The encoder refuses texts above 13714620 bytes: the large run encodes that many.
+  const std::string encodable = text.substr(0, 13714620);
+  Compare("EncodeString64", encodable.size(), [&] { return Measure(EncodeString64(encodable.c_str(), 0)); },
+          [&] { return LoopBase64Encode(encodable, scratch); });
   std::string encoded64;
   encoded64.resize(LoopBase64Encode(text, encoded64));
   Compare("DecodeString64", encoded64.size(), [&] { return Measure(DecodeString64(encoded64.c_str(), nullptr)); },

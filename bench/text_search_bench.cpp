@@ -100,9 +100,9 @@ void RunSize(size_t bytes) {
           "backward loop", [&] { return LoopFind(frontLoaded, needle, false, true); });
   Compare("InStrWildcard (\"?\" in it)", bytes, [&] { return InStrWildcard(t, "committee needed z?"); },
           "window loop", [&] { return LoopFind(text, "committee needed zq", false, false); });
-  Compare("WildcardMatch (\"*zq\")", bytes, [&] { return static_cast<int64_t>(WildcardMatch(t, "*needed zq", 0)); },
-          "ends-with check",
-          [&] { return static_cast<int64_t>(text.compare(text.size() - 9, 9, "needed zq") == 0 ? -1 : 0); });
+  Compare("WildcardMatch (\"*zq*\")", bytes, [&] { return static_cast<int64_t>(WildcardMatch(t, "*needed zq*", 0)); },
+          "memmem found",
+          [&] { return static_cast<int64_t>(ReferenceFind(text, "needed zq") != 0 ? -1 : 0); });
   Compare("InStrSet", bytes, [&] { return InStrSet(t, "zQ"); }, "strpbrk",
           [&] { return Position(t, std::strpbrk(t, "zQ")); });
 }

@@ -207,11 +207,7 @@ bool MatchWildcards(const char *text, const char *pattern) {
 // 1-based position of the first byte of text that is in set; 0 for none.
 int32_t FirstOfSet(const char *text, const char *set) {
   if (!text || !set || !*text || !*set) return 0;
-  bool member[256] = {};
-  for (const Byte *c = reinterpret_cast<const Byte *>(set); *c; ++c) member[*c] = true;
-  for (const Byte *c = reinterpret_cast<const Byte *>(text); *c; ++c)
-    if (member[*c]) return static_cast<int32_t>(reinterpret_cast<const char *>(c) - text + 1);
-  return 0;
+  return Position(text, std::strpbrk(text, set));
 }
 
 }  // namespace
