@@ -24,6 +24,16 @@ struct UrlSet {
 };
 const UrlSet kUrlSet;
 
+// The byte an escape's two characters stand for: the value HexToInt gives
+// them as a two-character text. An invalid first character (or the prefix
+// "0x", which leaves no digits) gives 0, which ends the decoded text; an
+// invalid second one leaves the first digit alone.
+uint8_t EscapedByte(char first, char second) {
+  const int high = HexDigitValue(first), low = HexDigitValue(second);
+  if (high < 0 || (first == '0' && (second == 'x' || second == 'X'))) return 0;
+  return static_cast<uint8_t>(low < 0 ? high : high * 16 + low);
+}
+
 // Decodes text[0..n) into out, which has room for n bytes, and gives the
 // decoded length, which ends at the first zero byte decoded.
 size_t DecodeUrl(const char *text, size_t n, char *out) {
@@ -33,10 +43,7 @@ size_t DecodeUrl(const char *text, size_t n, char *out) {
     if (c == '+') {
       c = ' ';
     } else if (c == '%' && i + 2 < n) {
-      // The escape's two characters are read as HexToInt reads a
-      // two-character text: an invalid first one gives 0, which ends the text.
-      const char pair[3] = {text[i + 1], text[i + 2], '\0'};
-      c = static_cast<char>(HexToInt(pair));
+      c = static_cast<char>(EscapedByte(text[i + 1], text[i + 2]));
       i += 2;
     }
     if (c == '\0') break;

@@ -104,10 +104,11 @@ size_t TwoWaySearch(const V &hay, size_t n, const V &needle, size_t m) {
       if (known == 0) {
         // Windows whose first compared byte differs shift by one: find the
         // next one where it matches in a single sweep.
-        const Byte want = needle[ms + 1];
-        const void *at = std::memchr(hay.base + pos + ms + 1, want, n - m - pos + 1);
+        // (ms + 1 wraps to 0 when the whole needle is the right half.)
+        const size_t first = ms + 1;
+        const void *at = std::memchr(hay.base + pos + first, needle[first], n - m - pos + 1);
         if (!at) return kNone;
-        pos = static_cast<size_t>(static_cast<const Byte *>(at) - hay.base) - (ms + 1);
+        pos = static_cast<size_t>(static_cast<const Byte *>(at) - hay.base) - first;
       }
     }
     size_t k = std::max(ms + 1, known);

@@ -185,6 +185,18 @@ TEST(FindText, ExactHelperGivesNothingForEmptyArguments) {
   EXPECT_EQ(text::FindTextIgnoringCase("Hello", ""), 1);
 }
 
+TEST(FindText, SingleByteSoughtTextsAreSearchedFromTheFirstByte) {
+  // A one-byte needle has no left half; the jump to the first candidate once
+  // stepped the text pointer back before its start (found by fuzzing).
+  struct Case {
+    std::string text, sought;
+    int32_t expected;
+  };
+  const Case cases[] = {{"\x8a", "\x05", 0}, {"\x8a", "\x8a", 1}, {"ab", "b", 2}, {"ba", "b", 1}};
+  for (const Case &c : cases)
+    EXPECT_EQ(text::FindText(ExactText(c.text).get(), ExactText(c.sought).get()), c.expected) << c.text;
+}
+
 // ---- single bytes and sets ------------------------------------------------------------
 
 TEST(ByteSearches, FindFirstAndLastByteAndSetMembers) {
