@@ -59,6 +59,8 @@ enum ErrorCode : int {
   kNotCompressed = 18,
   kReadMismatch = 19,
   kDecompressionFailed = 20,
+  kNoDiskSpace = 21,
+  kWouldReplaceContainer = 25,
 };
 
 // Header cipher: one field enciphered (or deciphered) in place by itself.
@@ -83,13 +85,11 @@ ByteString BuildHeader(int32_t n, uint8_t version, uint8_t compression, uint8_t 
 // Writes the enciphered image length into the header inside a finished image.
 void PatchRecordedSize(char *image, int32_t imageLength, const char *password);
 
-// Writes count bytes to path. Replacing goes through a temporary file in the
-// same directory that is moved over the target once complete, so a failure
-// never leaves a partial file or destroys the old one. 1 on success, else 0.
+// Writes count bytes to path. Replacing goes through os::BeginReplacement
+// (platform/replace.h): the file appears only when complete, a read-only
+// target is refused and a replaced one keeps its permissions. 1 on success,
+// else 0.
 int WriteFileBytes(const char *path, const char *bytes, size_t count, bool replace);
-
-// Makes an interrupt (Ctrl-C, termination) remove a half-written output.
-void InstallInterruptCleanup();
 
 // The decimal digits of n grouped by "," in threes.
 std::string GroupDigits(long long n);
@@ -102,13 +102,17 @@ ByteString WriteRtfDocument(const char *image, int32_t imageLength, bool warning
 int FindRtfPicture(const char *text, size_t length, long *offset, int32_t *count);
 
 // The pipelines. confirm may be turned off by the overwrite question.
+// Decryption writes under a name the container chose, so it asks before it
+// replaces any file unless replaceWithoutAsking (/Y, or "All" at one of its
+// overwrite questions), whatever confirm says, and never replaces the
+// container it reads.
 int EncryptFile(const char *inputPath, const char *fileName, const char *outputPath,
                 const char *password, const char *tableKey, bool compress, bool bmpOutput,
                 bool warningText, int32_t foreground, int32_t background, bool quiet, bool *confirm,
                 uint32_t attributeA, uint32_t attributeB);
 int DecryptFile(const char *inputPath, const char *outputDirectory, const char *password,
-                const char *tableKey, bool *confirm, uint32_t attributeA, uint32_t attributeB,
-                bool quiet);
+                const char *tableKey, bool *confirm, bool *replaceWithoutAsking, uint32_t attributeA,
+                uint32_t attributeB, bool quiet);
 int ShowFileInfo(const char *inputPath, const char *fileName, const char *password,
                  uint32_t attributeA, uint32_t attributeB);
 // The header part of the report; data is the bitmap's first byte.

@@ -62,8 +62,8 @@ bool EndsInSeparator(const std::string &path) {
 }  // namespace
 
 int DecryptFile(const char *inputPath, const char *outputDirectory, const char *password,
-                const char *tableKey, bool *confirm, uint32_t attributeA, uint32_t attributeB,
-                bool quiet) {
+                const char *tableKey, bool *confirm, bool *replaceWithoutAsking, uint32_t attributeA,
+                uint32_t attributeB, bool quiet) {
   if (!os::PathExists(inputPath)) return kFileNotFound;
   const int32_t size = FileLength(inputPath);
   if (size <= 0) return kNothingDone;
@@ -123,8 +123,14 @@ int DecryptFile(const char *inputPath, const char *outputDirectory, const char *
     noOutputName = true;
   }
 
-  // A directory is never offered for overwriting.
-  if (*confirm && !noOutputName && os::PathExists(outputPath.c_str())) {
+  // The container may name itself (or another name of itself): replacing it
+  // would destroy the only copy of what is being decrypted.
+  if (!noOutputName && os::SameFile(outputPath.c_str(), inputPath)) return kWouldReplaceContainer;
+  // The name came from the container, not from the user, so no rule that
+  // turned the other questions off lets it replace a file unasked. A
+  // directory is never offered for overwriting: the write fails on it.
+  if (!*replaceWithoutAsking && !noOutputName && os::PathExists(outputPath.c_str()) &&
+      !os::IsDirectory(outputPath.c_str())) {
     SetAttribute(kError);
     Print("\xFE Overwrite: \"%s\" ?", outputPath.c_str());
     SetAttribute(attributeA | attributeB);
@@ -137,9 +143,11 @@ int DecryptFile(const char *inputPath, const char *outputDirectory, const char *
       SetAttribute(attributeA | attributeB);
       ExitTool(10);
     }
-    if (key == 'A')
+    if (key == 'A') {
       *confirm = false;
-    else if (key != 'Y')
+      *replaceWithoutAsking = true;
+    }
+    if (key != 'A' && key != 'Y')
       return kNothingDone;
   }
 

@@ -14,6 +14,7 @@
 #include "paths.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/replace.h"
 #include "quendle.h"
 #include "version.h"
 
@@ -87,19 +88,24 @@ const char *ErrorMessage(int code) {
     case 18: return "Data is flagged as compressed but isn't (corrupted file)\n";
     case 19: return "File read mismatch reading input file\n";
     case 20: return "Data de-compression error\n";
+    case 21: return "Not enough free disk space\n";
     case 22: return "No Files found matching the filespec\n";
     case 23: return "Unknown file type\n";
     case 24: return "No files found matching the filespec\n";
+    case 25: return "The stored name would replace the file being decrypted\n";
     default: return nullptr;
   }
 }
 
-void PrintSizeLine(const std::string &name, int32_t size) {
+// The size is the file's whole size: a file of 2 GiB or more is shown as
+// it is, although the pipelines cannot hold it and skip it.
+void PrintSizeLine(const std::string &name, long long size) {
+  if (size < 0) size = 0;
   SetAttribute(kProgress);
   if (size < 1048576)
-    Print("\xFE %s - %s Byte(s)\n", name.c_str(), GroupDigits(size).c_str());
+    Print("\xFE %s - %s Byte(s)\n", VisibleName(name).c_str(), GroupDigits(size).c_str());
   else
-    Print("\xFE %s - %.2f Mb\n", name.c_str(), size / 1048576.0);
+    Print("\xFE %s - %.2f Mb\n", VisibleName(name).c_str(), size / 1048576.0);
   SetAttribute(kNormal);
 }
 
@@ -144,6 +150,7 @@ void ParseArguments(int argc, char **argv, ToolOptions *options) {
       return;
     } else if (SameNoCase(argument, "/Y")) {
       options->confirm = false;
+      options->replaceWithoutAsking = true;
     } else if (SameNoCase(argument, "/I")) {
       options->info = true;
     } else if (StartsNoCase(argument, "/F")) {
@@ -166,7 +173,7 @@ void PrintError(int code, uint32_t attributeA, uint32_t attributeB) {
 
 void Run(int argc, char **argv) {
   os::InitConsole();
-  InstallInterruptCleanup();
+  os::InstallInterruptCleanup();
   SetAttribute(kNormal);
   if (argc < 2) ShowHelp(16, 7, 0);
 
@@ -262,7 +269,7 @@ void Run(int argc, char **argv) {
     bool skip = false;
     if (options.confirm) {
       SetAttribute(kProgress);
-      Print("\xFE Process %s ?", name.c_str());
+      Print("\xFE Process %s ?", VisibleName(name).c_str());
       SetAttribute(kNormal);
       int key = AskKey("YNAQ", nullptr, true, false, 0, 0xFFFFFF, 0);
       if (key == 'A') {
@@ -279,7 +286,7 @@ void Run(int argc, char **argv) {
     const std::string outputPath = outputDirectory + name + (options.bmpOutput ? ".bmp" : ".rtf");
     if (skip) continue;
 
-    if (!options.quiet) PrintSizeLine(name, FileLength(inputPath.c_str()));
+    if (!options.quiet) PrintSizeLine(name, os::FileSize(inputPath.c_str()));
 
     int code = kOk;
     if (options.decrypt) {
@@ -287,7 +294,7 @@ void Run(int argc, char **argv) {
       if (size < 1) continue;
       WarnWhenHuge(size);
       code = DecryptFile(inputPath.c_str(), decryptDirectory.c_str(), password, kTableKey, &options.confirm,
-                         kNormal, 0, options.quiet);
+                         &options.replaceWithoutAsking, kNormal, 0, options.quiet);
     } else if (options.info) {
       code = ShowFileInfo(inputPath.c_str(), name.c_str(), password, kNormal, 0);
       if (code != kOk) Print("Error %i getting file information\n", code);

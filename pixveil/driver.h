@@ -19,6 +19,8 @@ struct ToolOptions {
   bool decrypt = false;
   bool info = false;
   bool confirm = true;
+  // /Y: existing files may be replaced without a question, also by decryption.
+  bool replaceWithoutAsking = false;
   int32_t foreground = 255 << 16;
   int32_t background = 255;
   const char *positional[kMaxPositional] = {};

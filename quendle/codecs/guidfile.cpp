@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "codecs/filereading.h"
 #include "frame/bytestring.h"
 #include "platform/automation.h"
 #include "platform/files.h"
@@ -25,8 +26,10 @@ void SetError(int16_t *error, int16_t code) {
   if (error) *error = code;
 }
 
-// Reads up to size bytes into buf, going on after short reads until the size
-// is reached or the file ends. The count read, or -1 when a read failed.
+}  // namespace
+
+namespace codecs {
+
 int64_t ReadFully(platform::OpenedFile *file, char *buf, uint32_t size) {
   uint32_t total = 0;
   while (total < size) {
@@ -39,7 +42,7 @@ int64_t ReadFully(platform::OpenedFile *file, char *buf, uint32_t size) {
   return total;
 }
 
-}  // namespace
+}  // namespace codecs
 
 QUENDLE_API ByteString QCALL CreateGUID(int16_t format) {
   platform::Guid guid;
@@ -90,7 +93,7 @@ QUENDLE_API ByteString QCALL ReadFileToString(const char *name, int32_t maximum,
     SetError(error, kReadNoMemory);
     return nullptr;
   }
-  int64_t got = ReadFully(file, data, static_cast<uint32_t>(size));
+  int64_t got = codecs::ReadFully(file, data, static_cast<uint32_t>(size));
   platform::CloseFile(file);
   if (got < 0) {
     platform::FreeString(data);

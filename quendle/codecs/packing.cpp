@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "codecs/filereading.h"
 #include "files/filequeries.h"
 #include "frame/bytestring.h"
 #include "platform/automation.h"
 #include "platform/files.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -20,6 +22,13 @@ constexpr uint64_t kLongestString = 0x7FFFFFFF;
 // Room the temporary file must leave free beyond the joined string.
 constexpr uint64_t kSpareDiskBytes = 10485760;
 constexpr int16_t kErrorDiskSpace = 5;
+constexpr int16_t kErrorCannotRead = 3;
+constexpr int16_t kErrorNoMemory = 4;
+// System error numbers of a full disk.
+constexpr uint32_t kErrorDiskFull = 112;
+constexpr uint32_t kErrorHandleDiskFull = 39;
+// Fresh names tried when the one drawn is already taken.
+constexpr int kSpillAttempts = 100;
 
 ByteString PackBytes(const void *value, uint32_t size) { return frame::NewBinaryString(value, size); }
 
@@ -58,15 +67,34 @@ ByteString CopyWhole(const char *handle) {
   return handle ? frame::NewBinaryString(handle, frame::ByteStringLength(handle)) : nullptr;
 }
 
-// Writes both parts to a new file; false (file removed) when any byte is missing.
-bool WriteParts(const char *path, const char *first, uint32_t firstLen, const char *second,
-                uint32_t secondLen) {
-  platform::OpenedFile *file = platform::CreateForWriting(path);
-  bool written = file && platform::WriteBytes(file, first, firstLen) &&
-                 (secondLen == 0 || platform::WriteBytes(file, second, secondLen));
-  platform::CloseFile(file);
-  if (!written) Unlink(path);
-  return written;
+// The joined string's spill file: a fresh name in the temporary directory
+// each try, created exclusively, so a name planted by someone else is never
+// written through. Null (error set when it says why) when none can be made.
+platform::OpenedFile *OpenSpillFile(uint64_t needed, int16_t *error) {
+  for (int attempt = 0; attempt < kSpillAttempts; ++attempt) {
+    ByteString name = MKTempName(nullptr, ".tmp", 8, 0);
+    if (!name) return nullptr;
+    char drive = files::DriveOf(name);
+    if (drive) {
+      const char driveText[] = {drive, '\0'};
+      if (static_cast<double>(needed + kSpareDiskBytes) > files::FreeSpace(driveText)) {
+        if (error) *error = kErrorDiskSpace;
+        platform::FreeString(name);
+        return nullptr;
+      }
+    }
+    bool nameTaken = false;
+    platform::OpenedFile *file = platform::CreateScratchFile(name, &nameTaken);
+    platform::FreeString(name);
+    if (file || !nameTaken) return file;
+  }
+  return nullptr;
+}
+
+// A write that failed for want of room is reported as such.
+void NoteWriteFailure(int16_t *error) {
+  const uint32_t cause = platform::LastError();
+  if (error && (cause == kErrorDiskFull || cause == kErrorHandleDiskFull)) *error = kErrorDiskSpace;
 }
 
 }  // namespace
@@ -141,19 +169,12 @@ QUENDLE_API ByteString QCALL AddHugeBinaryString(ByteString *destination, ByteSt
   // rather than read past it.
   if (b > sourceLen || a + b > kLongestString) return nullptr;
 
-  ByteString tempName = MKTempName(nullptr, ".tmp", 8, 0);
-  if (!tempName) return nullptr;
-  char drive = files::DriveOf(tempName);
-  if (drive) {
-    const char driveText[] = {drive, '\0'};
-    if (static_cast<double>(a + b + kSpareDiskBytes) > files::FreeSpace(driveText)) {
-      if (error) *error = kErrorDiskSpace;
-      platform::FreeString(tempName);
-      return nullptr;
-    }
-  }
-  if (!WriteParts(tempName, *destination, static_cast<uint32_t>(a), *source, static_cast<uint32_t>(b))) {
-    platform::FreeString(tempName);
+  platform::OpenedFile *spill = OpenSpillFile(a + b, error);
+  if (!spill) return nullptr;
+  if (!platform::WriteBytes(spill, *destination, static_cast<uint32_t>(a)) ||
+      (b != 0 && !platform::WriteBytes(spill, *source, static_cast<uint32_t>(b)))) {
+    NoteWriteFailure(error);
+    platform::CloseFile(spill);
     return nullptr;
   }
 
@@ -164,11 +185,15 @@ QUENDLE_API ByteString QCALL AddHugeBinaryString(ByteString *destination, ByteSt
   *source = nullptr;
   *destination = nullptr;
 
+  ByteString joined = frame::NewBinaryString(nullptr, static_cast<uint32_t>(a + b));
   int16_t readError = 0;
-  ByteString joined = ReadFileToString(tempName, static_cast<int32_t>(a + b), &readError);
-  Unlink(tempName);
-  platform::FreeString(tempName);
-  if (joined && readError == 0) return joined;
+  if (!joined)
+    readError = kErrorNoMemory;
+  else if (!platform::RewindFile(spill) ||
+           codecs::ReadFully(spill, joined, static_cast<uint32_t>(a + b)) != static_cast<int64_t>(a + b))
+    readError = kErrorCannotRead;
+  platform::CloseFile(spill);
+  if (readError == 0) return joined;
   if (error) *error = readError;
   platform::FreeString(joined);
   return nullptr;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "frame/bytestring.h"
+#include "platform/entropy.h"
 #include "platform/system.h"
 
 namespace codecs {
@@ -147,6 +148,36 @@ void GenerateRandomText(char *buffer, int32_t count, int32_t mode, bool useMerse
   std::memset(buffer, 0, static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) buffer[i] = RandomCharacter(mode, useMersenne);
   buffer[count] = '\0';
+}
+
+bool GenerateUnguessableText(char *buffer, int32_t count, int32_t mode) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  static const char kLettersAndDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const char *alphabet;
+  switch (mode) {
+    case 0: alphabet = kLetters; break;
+    case 1: alphabet = kLetters + 26; break;
+    case 2: alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"; break;
+    case 3: alphabet = "0123456789"; break;
+    case 6: alphabet = kUpperHex; break;
+    default: alphabet = kLettersAndDigits; break;
+  }
+  const uint32_t size = static_cast<uint32_t>(std::strlen(alphabet));
+  // Bytes at or above the last whole multiple of the alphabet's size are
+  // dropped, so every character is equally likely.
+  const uint32_t limit = 256 - 256 % size;
+  uint8_t pool[64];
+  size_t used = sizeof pool;
+  for (int32_t i = 0; i < count;) {
+    if (used == sizeof pool) {
+      if (!platform::SecureRandomBytes(pool, sizeof pool)) return false;
+      used = 0;
+    }
+    const uint8_t byte = pool[used++];
+    if (byte < limit) buffer[i++] = alphabet[byte % size];
+  }
+  buffer[count < 0 ? 0 : count] = '\0';
+  return true;
 }
 
 }  // namespace codecs

@@ -61,6 +61,12 @@ int32_t MersenneRange(int32_t low, int32_t high);
 // "1", 10 lower hex, anything else letters and digits.
 void GenerateRandomText(char *buffer, int32_t count, int32_t mode, bool useMersenne);
 
+// Like GenerateRandomText for the temporary-name modes (0 mixed-case letters,
+// 1 lower, 2 upper, 3 digits, 6 upper hex, anything else letters and digits),
+// with every character drawn evenly from the system's random source, so the
+// text cannot be foretold from either generator. False when that source fails.
+bool GenerateUnguessableText(char *buffer, int32_t count, int32_t mode);
+
 }  // namespace codecs
 
 #endif

@@ -162,7 +162,10 @@ QUENDLE_API ByteString QCALL MKTempName(const char *directory, const char *exten
   bool exists = true;
   for (int attempt = 0; attempt < files::kTempNameAttempts && exists; ++attempt) {
     char *random = candidate + prefixLen;
-    codecs::GenerateRandomText(random, randomLen, mode, true);
+    // The name must not be foreseeable by anyone who could plant a file
+    // under it, so it comes from the system rather than a generator the
+    // host seeds or the clock.
+    if (!codecs::GenerateUnguessableText(random, randomLen, mode)) return nullptr;
     size_t len = prefixLen + static_cast<size_t>(randomLen);
     if (len + suffixLen < files::kMaxPath) {
       std::memcpy(candidate + len, suffix, suffixLen + 1);

@@ -474,6 +474,345 @@ QUENDLE_API ByteString QCALL BracketStr(const char *text, int32_t position, int1
    closing in the text (the count of that byte when both are the same); 0 when
    any of the three is null or empty. */
 QUENDLE_API int32_t QCALL MatchBrackets(const char *text, const char *opening, const char *closing);
+/* ---- console: console window and text input/output -------------------- */
+/* State kept process-wide (unguarded, one calling thread): OpenConsole, Cls
+   (while no output handle is known) and CloseConsole set the standard handles
+   and the open/allocated flags every other console export reads;
+   SetConsoleHTML sets the line end WriteLn and Pause use; ShowConsole,
+   HideConsole, SetConsoleVisible and IsConsoleVisible act on the window that
+   was active at the last OpenConsole. On Linux the Linux-only state is the
+   pending input of the key and line readers and the title and cursor state
+   last set, which a terminal cannot report.
+   On Linux the console is the process's terminal: handles are the standard
+   descriptors plus one; colours, cursor moves, clearing and the title are
+   ANSI sequences written only when the output is a terminal (otherwise those
+   calls give 0); there is no console to create or release and no window to
+   show or hide (those give 0). A standard input that is no console (both
+   platforms) gives its bytes to InKey one per call and ESC (27) once it has
+   ended. */
+
+/* Makes sure a console exists (creating one for a program without) and
+   reads the standard handles: the output handle, 0 when it is invalid. */
+QUENDLE_API int32_t QCALL OpenConsole(void);
+/* The window active at the last OpenConsole; 0 when none (always on Linux). */
+QUENDLE_API int32_t QCALL GetConsoleHandle(void);
+/* -1 once an output handle is known (OpenConsole, Cls), 0 after CloseConsole. */
+QUENDLE_API int32_t QCALL ConsoleOpen(void);
+/* -1 unless OpenConsole created the console (it is the host's own), else 0. */
+QUENDLE_API int32_t QCALL InNativeConsole(void);
+/* Clears the open and created flags and releases the console: non-zero on
+   success, 0 on failure (always 0 on Linux). The handles are kept. */
+QUENDLE_API int32_t QCALL CloseConsole(void);
+/* Non-zero: WriteLn ends lines with "<br>\r\n"; 0: with "\r\n". */
+QUENDLE_API void QCALL SetConsoleHTML(int16_t flag);
+/* Writes the text up to its first zero byte (null: nothing) and the line end:
+   -1 when the line end was written, 0 without an output handle. */
+QUENDLE_API int32_t QCALL WriteLn(const char *text);
+/* Writes the text up to its first zero byte: -1 when any byte was written,
+   0 for null, empty or without an output handle. */
+QUENDLE_API int32_t QCALL Writes(const char *text);
+/* New text ByteString: one read of at most maxBytes (at most 65536) bytes
+   from standard input, a typed line with its "\r\n" (Linux gives a "\n"
+   line end as "\r\n"), cut at a zero byte; null without an input handle
+   (OpenConsole reads it), for maxBytes < 1 or when nothing was read. */
+QUENDLE_API ByteString QCALL ReadLn(int32_t maxBytes);
+/* Takes all pending input events and gives the character code of the first
+   key press as a signed byte (128..255 come back negative), 0 when there is
+   none or the key has no character (a terminal's escape sequence). */
+QUENDLE_API int16_t QCALL InKey(void);
+/* Writes a non-empty prompt with WriteLn, waits for a key (polling InKey
+   every 200 ms), then writes "\r\n" with WriteLn; the key's code. Returns
+   0 at once after the line ends when there is no input handle. */
+QUENDLE_API int16_t QCALL Pause(const char *prompt);
+/* Clears the screen, cursor to the top-left corner: non-zero on success, 0
+   when the output is no console (on Linux: no terminal). Reads the output
+   handle first when none is known. */
+QUENDLE_API int32_t QCALL Cls(void);
+/* Attribute (background & 0xF0) | (foreground & 0x0F), so background is the
+   colour times 16: non-zero on success, 0 when the output is no console. */
+QUENDLE_API int32_t QCALL SetConsoleAttributes(uint8_t foreground, uint8_t background);
+/* Attribute 7 (light grey on black; on Linux the terminal's default colours). */
+QUENDLE_API int32_t QCALL ClearConsoleAttributes(void);
+/* Cursor column / row counted from 1; 0 when it cannot be read (on Linux the
+   terminal is asked and must answer within 200 ms). */
+QUENDLE_API int16_t QCALL WhereX(void);
+QUENDLE_API int16_t QCALL WhereY(void);
+/* Moves the cursor to column, row counted from 1 (values below 1 count as 1). */
+QUENDLE_API void QCALL GotoXY(int16_t column, int16_t row);
+/* Flushes the output: non-zero on success, 0 on failure or without a handle. */
+QUENDLE_API int32_t QCALL FlushConsole(void);
+/* Sets the console title: -1 on success, 0 on failure or for null/empty. On
+   Linux control characters are left out of the terminal's title sequence. */
+QUENDLE_API int16_t QCALL setConsoleTitle(const char *title);
+/* New ByteString: the console title (at most 1024 bytes); null when empty or
+   unreadable. Linux gives the title this process last set. */
+QUENDLE_API ByteString QCALL getConsoleTitle(void);
+/* Shows (non-zero) or hides (0) the cursor: non-zero on success, else 0. */
+QUENDLE_API int32_t QCALL SetCursorVisible(int16_t flag);
+/* -1 when the cursor is visible, 0 when hidden or unknown. */
+QUENDLE_API int32_t QCALL IsCursorVisible(void);
+/* Show (then restore) / hide the window of GetConsoleHandle: non-zero on
+   success, 0 on failure or without a window (always 0 on Linux). */
+QUENDLE_API int32_t QCALL ShowConsole(void);
+QUENDLE_API int32_t QCALL HideConsole(void);
+/* Shows (non-zero) or hides (0) that window: as ShowConsole/HideConsole. */
+QUENDLE_API int32_t QCALL SetConsoleVisible(int16_t flag);
+/* -1 when that window is visible, else 0 (always 0 on Linux). */
+QUENDLE_API int32_t QCALL IsConsoleVisible(void);
+/* Passes a non-empty text to an attached debugger (nothing on Linux). */
+QUENDLE_API void QCALL PrintDebug(const char *text);
+/* CloseConsole, then ends the process with the exit code; does not return. */
+QUENDLE_API void QCALL ExitProgram(int32_t code);
+
+/* ---- files: paths, directories and file enumeration ------------------------- */
+
+/* Paths are worked on as copies of at most 260 characters: a longer one is cut
+   there first. "\" separates path components (on Linux "/" too, and the
+   library adds "/" there where it adds a separator). */
+
+/* The name part: the text after the last separator ("x.txt" of "C:\dir\x.txt").
+   New text ByteString; null for an empty path or when the path ends with a
+   separator. */
+QUENDLE_API ByteString QCALL GetFileName(const char *path);
+/* The extension with its dot: from the last "." found scanning back from the
+   end, unless a separator comes first (".gz" of "a.tar.gz"). New text
+   ByteString; null when there is none. */
+QUENDLE_API ByteString QCALL GetFileExt(const char *path);
+/* The text after the last "." anywhere in the path, dot excluded ("d\file" of
+   "C:\dir.d\file"). New text ByteString; null when there is no "." or
+   nothing follows it. */
+QUENDLE_API ByteString QCALL FileType(const char *path);
+/* The path with a separator added: always for 4 to 259 characters, for 3 only
+   after a drive ("C:x"), for 1 or 2 only without a ":" ("ab"), never when it
+   ends with one already or has 260 characters. New text ByteString; null for
+   an empty path. */
+QUENDLE_API ByteString QCALL AddTrailingSlash(const char *path);
+/* The full path the system makes of the path (from the current directory,
+   "." and ".." resolved). New text ByteString; null for an empty path, on
+   failure, or when the full path does not fit the system's 260-byte path
+   buffer (259 characters and its terminator). */
+QUENDLE_API ByteString QCALL GetNormalisedPath(const char *path);
+/* The current directory. New text ByteString; null on failure or when it is
+   longer than 259 characters. */
+QUENDLE_API ByteString QCALL GetCurrentDir(void);
+/* Makes the path the current directory: -1 done, 0 on failure or for an empty
+   path. */
+QUENDLE_API int16_t QCALL SetCurrentDir(const char *path);
+/* Creates every missing directory along the path ("C:\a\b\c", "a/b", a
+   leading separator meaning the root of the current drive) and returns how
+   many it created; directories that exist already are passed, not counted. A
+   level that cannot be made (a file of that name, no access) makes every
+   deeper one fail as well; what was made stays. 0 for an empty path. */
+QUENDLE_API int16_t QCALL MKDirs(const char *path);
+/* Overwrites a file's bytes where they lie with random data, then deletes it.
+   Without fullWipe only the first 102400 bytes are overwritten. The written
+   data is forced out to the device before the deletion. Status: 0 done,
+   1 empty path, 2 no such file, 3 it cannot be opened for writing (a read-only
+   file, a file in use) or the overwrite failed (the file then stays where it
+   was, possibly partly overwritten), 4 it cannot be deleted (already
+   overwritten). A file of 0 bytes, a directory or a name with wildcards is
+   deleted (or refused, 4) without writing.
+   What overwriting does not guarantee: on journaling or copy-on-write file
+   systems (and with snapshots or backups) older copies of the data may live on
+   in the journal or in blocks the file no longer uses; on flash storage (SSDs,
+   memory cards) the device writes new data to fresh cells and keeps the old
+   ones until it erases them in its own time. Use full-disk encryption where
+   that matters. */
+QUENDLE_API int16_t QCALL WipeFile(const char *path, int16_t fullWipe);
+/* Clears the read-only attribute when mode has bit 0x80 (write permission)
+   set, else sets it; the other attributes stay. -1 done, 0 when the
+   attributes cannot be read or written, and for an empty path. On Linux the
+   read-only state is the owner's write permission (setting it removes every
+   write permission); a directory's is left alone there, as it does not stop
+   files being made in it on Windows either. */
+QUENDLE_API int16_t QCALL Chmod(const char *path, int16_t mode);
+/* Asks the shell to show the properties sheet of an existing file or
+   directory, owned by the given window: -1 when the shell took the request,
+   0 for an empty or missing path or when it refused (always on Linux). */
+QUENDLE_API int16_t QCALL ShowFileProperties(const char *path, int32_t ownerWindow);
+
+/* ---- files: disks, volumes and network drives -------------------------------- */
+
+/* A drive is named by the first character of a text (as it stands: "c", "C:"
+   and "c:\temp" name the same drive); its root is that character and ":\".
+   Linux has no drive letters: there every drive answers as a letter that
+   names no drive does on Windows (type 1, size 0, not ready, no volume
+   information), connecting gives error code 50 (not supported) and
+   disconnecting 2250 (not connected). */
+
+/* Total bytes of the drive's volume, times 10000 when scale is non-zero (the
+   host's Currency scaling); 0 for an empty text or a failed query. */
+QUENDLE_API int64_t QCALL GetDiskSize(const char *drive, int16_t scale);
+/* Total bytes shifted right by 20 (whole MiB); 0 on failure. */
+QUENDLE_API int64_t QCALL GetDiskSizeMb(const char *drive);
+/* Total bytes / 1073741824.0; 0.0 on failure. */
+QUENDLE_API double QCALL GetDiskSizeGb(const char *drive);
+/* The drive type: 0 unknown (also for an empty text), 1 no such drive,
+   2 removable, 3 fixed, 4 network, 5 CD-ROM, 6 RAM disk. */
+QUENDLE_API int16_t QCALL GetDiskType(const char *drive);
+/* 1 when the type is 2 to 6, else 0. */
+QUENDLE_API int16_t QCALL IsValidDisk(const char *drive);
+/* 1 when the type is 2, 3, 4, 5 or 6 respectively, else 0. */
+QUENDLE_API int16_t QCALL IsRemovableDisk(const char *drive);
+QUENDLE_API int16_t QCALL IsHardDisk(const char *drive);
+QUENDLE_API int16_t QCALL IsNetworkDisk(const char *drive);
+QUENDLE_API int16_t QCALL IsCDROMDisk(const char *drive);
+QUENDLE_API int16_t QCALL IsRAMDisk(const char *drive);
+/* -1 when the root directory of the drive (leading spaces and tabs skipped)
+   holds at least one entry, else 0: an empty volume counts as not ready. */
+QUENDLE_API int16_t QCALL IsReady(const char *drive);
+/* Volume information for a drive, or for a network share written
+   "\\server\share" (a closing "\" is added when missing). Leading spaces
+   and tabs are skipped. The label and file system name ("NTFS", "FAT32"...)
+   are new text ByteStrings, null when empty or on failure; the serial number
+   and the longest name component are 0 on failure. */
+QUENDLE_API ByteString QCALL GetVolumeLabel(const char *drive);
+QUENDLE_API ByteString QCALL GetVolumeFileSystem(const char *drive);
+QUENDLE_API int32_t QCALL GetVolumeSerial(const char *drive);
+QUENDLE_API int32_t QCALL GetVolumeNameLength(const char *drive);
+/* New binary ByteString: every drive root, each followed by a zero byte
+   ("C:\", 0, "Z:\", 0); null when the system lists none or fails. */
+QUENDLE_API ByteString QCALL GetLocalDriveStrings(void);
+/* Connects the share (cut to 260 characters) as the drive named by the first
+   character of drive. persistent non-zero restores the connection at the next
+   logon, interactive non-zero lets the system ask for credentials. A user
+   name is passed when given, the password only together with it. 1 when
+   connected, else 0; *error gets the system's result code. An empty share or
+   drive gives 0 without trying and leaves *error alone. */
+QUENDLE_API int16_t QCALL MapNetworkDrive(const char *share, const char *drive, const char *user,
+                                          const char *password, int32_t *error, int16_t persistent,
+                                          int16_t interactive);
+/* Connects the share as the first of the drives "e:" to "z:" that takes it;
+   new text ByteString naming that drive ("g:"), or null. *error is set to 0
+   first, then to each try's result code; a bad path (53), a logon failure
+   (1326), a locked account (1909), a wrong password (86) or conflicting
+   credentials (1219) end the walk at once. Null for an empty share. */
+QUENDLE_API ByteString QCALL MapNextFreeNetworkDrive(const char *share, const char *user, const char *password,
+                                                     int32_t *error, int16_t persistent, int16_t interactive);
+/* Disconnects the drive named by the first character after leading spaces
+   and tabs; updateProfile non-zero also forgets a persistent connection, force
+   non-zero disconnects even with files open. The system's result code (0 when
+   disconnected), or 1200 for an empty text. */
+QUENDLE_API int32_t QCALL UnMapNetworkDrive(const char *drive, int16_t updateProfile, int16_t force);
+
+/* ---- files: JPEG header check ----------------------------------------------- */
+
+/* Whether the file is a JFIF or Exif JPEG: it starts FF D8 FF, a non-zero
+   marker code, and "JFIF" (any case) or "Ex" (any case) at offset 6. Then its
+   segments are followed to the frame header (SOF0 to SOF3), stepping over any
+   Exif thumbnail, to read the picture's size. -1 for such a file, with
+   *width and *height set (to 0 when the file ends, or its scan data starts,
+   before a frame header); 0 for anything else, and also when the frame header
+   holds a width or height of 0 or is cut short. *width and *height hold 16
+   bits: read them as unsigned for pictures wider than 32767. *size gets the
+   file's length (0 when it is missing or empty; -1 when it changed while being
+   measured or is 2 GiB or more, which gives 0). Every output is set to 0 first;
+   null outputs are skipped. */
+QUENDLE_API int16_t QCALL JPEGHeader(const char *name, int16_t *width, int16_t *height, int32_t *size);
+/* -1 when JPEGHeader gives -1 for the file, else 0. */
+QUENDLE_API int32_t QCALL JPEGCheck(const char *name);
+/* ---- expr: expression engine and front end ----------------------------- */
+/* Error codes of Expr and Expression (6 is never set): 0 success; 1 syntax
+   (unexpected character, dangling operator, "(" without ")", literal prefix
+   without digits); 2 division or remainder by 0; 3 misplaced operator (one
+   while another waits, three signs in a row); 4 bracket in the wrong place;
+   5 a digit more than 256 characters into the (rewritten) text; 7 no memory,
+   or a null or empty text given to Expression; 8 overflow ("#INF", a product
+   that underflows to 0, a bracketed value that is infinite, an exponent above
+   264 for pow); 9 hexadecimal literal over 8 digits; 10 pow with base 0,
+   exponent 0 or result 0; 11 Roman literal over 17 characters; 12 base-2
+   literal over 32 digits. */
+/* Evaluates one line strictly left to right with no precedence ('2+3*4' is
+   20): + - * / % (remainder), ^ | & (xor, or, and on 32-bit integer views),
+   comparisons (-1 true, 0 false), << >>, and the words gt lt eq le ge ne pow
+   round xor or and not shl shr mod between spaces. No brackets. Sets *error
+   to 0, or to the code on failure, when the result is 0.0. A null error
+   pointer gives 0.0 and nothing else; a null or empty text gives 0.0. */
+QUENDLE_API double QCALL Expr(const char *text, int16_t *error);
+/* Evaluates a richer text with Expr's rules: brackets (each group written
+   back with ten decimals, so '(1/3)*3' is 0.9999999999; nesting is limited
+   only by memory), literals &b1010, &hFF or 0xff (32-bit, signed), &rXIV or
+   &r-x (Roman), true (-1) and false (0), word operators in any case, free
+   spacing. The caller's text is not changed. Sets *error to 0, or to the code
+   on failure, when the result is 0.0; a null or empty text gives error 7; a
+   null error pointer gives 0.0 and nothing else. */
+QUENDLE_API double QCALL Expression(const char *text, int16_t *error);
+/* ---- frame: arrays and sorting ----------------------------------------- */
+
+/* Arrays arrive by reference (QSafeArray **) or inside a variant, directly
+   or by reference. Sorts reorder the caller's own array; equal elements end
+   in an unspecified order. */
+
+/* Dimensions of the array the variant holds; 0 when it holds none. */
+QUENDLE_API int32_t QCALL GetArrayDimensions(const QVariant *variant);
+/* Elements of the array the variant holds (rightmost dimension); 0 when it
+   holds none. */
+QUENDLE_API int32_t QCALL GetArrayCount(const QVariant *variant);
+/* Sorts a string array in place. wide non-zero compares UTF-16 units
+   (wcscmp), zero compares bytes up to the first zero byte (strcmp, for arrays
+   of byte strings); caseInsensitive maps A-Z onto a-z first. A null string
+   sorts before every other (after, descending). -1 sorted; 0 for a null or
+   empty array, one that is not a string array, or a failed lock. */
+QUENDLE_API int16_t QCALL QSortStr(QSafeArray **arrayReference, int16_t descending, int16_t caseInsensitive,
+                                   int16_t wide);
+/* Sorts the strings of a String array (as QSortStr, wide) or of a Variant
+   array holding only strings, Empty and Null (Null elements come back Empty,
+   first ascending), and returns a copy of the argument the caller clears;
+   VT_EMPTY when it sorted nothing (other arrays or element types, no memory),
+   the array then unchanged. */
+QUENDLE_API QVariant *QCALL QSort(QVariant *result, QVariant *variant, int16_t descending, int16_t caseInsensitive);
+/* Sorts an Integer, Long, Single, Double or Date array, or a Variant array
+   whose elements share one of those types (Empty and Null elements take part
+   as 0 and come back as that type), by value; NaNs sort after every number.
+   Returns a copy of the argument the caller clears; VT_EMPTY for any other
+   array or mixed types, the array then unchanged. */
+QUENDLE_API QVariant *QCALL QSortVal(QVariant *result, QVariant *variant, int16_t descending);
+/* New text ByteString: the strings of a one-dimensional String array (or the
+   string elements of a Variant array) converted to ANSI, with delimiter
+   (null: a space) between them; empty ones left out when skipEmpty is
+   non-zero. Empty ByteString for a variant that is no array or an array of
+   another type; null for a null or Empty variant, an array of other than one
+   dimension, an empty String array or no memory. */
+QUENDLE_API ByteString QCALL Join(const QVariant *variant, const char *delimiter, int16_t skipEmpty);
+/* New UTF-16 automation string (caller frees with SysFreeString) from ANSI
+   text; null for null text or when limit is 1..length (never cut short). */
+QUENDLE_API QOleChar *QCALL AToB(const char *text, int32_t limit);
+/* New text ByteString from a UTF-16 automation string; null for a null string
+   or when limit is 1..byte length - 1 (never cut short). */
+QUENDLE_API ByteString QCALL BToA(const QOleChar *wide, int32_t limit);
+
+/* ---- text: splitting, tokenising, CSV fields and words ---------------- */
+
+/* The array results below are one-dimensional arrays of UTF-16 strings
+   (VT_ARRAY|VT_BSTR) converted from the ANSI pieces, lower bound 0 for a base
+   below 1 and 1 otherwise; an empty piece leaves its element a null string.
+   The caller clears the variant. VT_EMPTY for a null or empty text or when
+   memory runs out. */
+
+/* Tokens of text cut at any byte of delimiters (null or empty: a space).
+   mode 0: strtok rules (runs of delimiters count as one, no empty tokens).
+   Other modes: the case-insensitive tokeniser (letters match either case,
+   consecutive delimiters give empty tokens, and a text without any delimiter
+   gives no token). No tokens give one empty element. Keeps state: a non-zero
+   mode ends any tokenisation in progress (see TestFunc). */
+QUENDLE_API QVariant *QCALL Tokenise(QVariant *result, const char *text, const char *delimiters, int32_t base,
+                                     int16_t mode);
+/* Fields of text between non-overlapping occurrences of the separator (found
+   exactly, or ignoring the case of A to Z when ignoreCase is non-zero); empty
+   separator: a space; null separator or none found: the whole text as the one
+   element. An empty field, the last included, leaves its element null. */
+QUENDLE_API QVariant *QCALL StrSplit(QVariant *result, const char *text, const char *separator, int32_t base,
+                                     int16_t ignoreCase);
+/* Fields of text cut at the separator byte (0: a comma) by strtok rules (runs
+   of separators count as one), each stripped of surrounding tabs and spaces,
+   then of one leading and one trailing double quote. Separators inside quotes
+   still cut. VT_EMPTY also when there is no field. */
+QUENDLE_API QVariant *QCALL CSVSplit(QVariant *result, const char *text, int32_t base, uint8_t separator);
+/* Number of words: runs of ASCII letters and digits, with single hyphens
+   between them ("well-known" is one word); 0 for null or empty text. */
+QUENDLE_API int32_t QCALL WordCount(const char *text);
+/* The words WordCount counts, in order; VT_EMPTY when there is none. */
+QUENDLE_API QVariant *QCALL WordList(QVariant *result, const char *text, int16_t base);
 
 /* ---- codecs: URL, Base64 and Rot13 ---------------------------------------- */
 
@@ -625,5 +964,210 @@ QUENDLE_API void VariantInit(QVariant *variant);
    which leaves it as it was. */
 QUENDLE_API int32_t VariantClear(QVariant *variant);
 #endif
+
+/* ---- text: IPv4 address text ------------------------------------------- */
+
+/* The value of dotted address text, a.b.c.d = a*2^24 + b*2^16 + c*2^8 + d. A
+   part may be empty (0) or have leading zeros; a space ends a part as a point
+   does. 0 for a null text, one without exactly three points, with more than
+   four parts, a part of more than three digits or above 255. */
+QUENDLE_API double QCALL IPToLong(const char *address);
+/* New ByteString: the dotted text of the low 32 bits of the value truncated
+   toward zero ("0.0.0.0" for NaN and infinities). */
+QUENDLE_API ByteString QCALL LongToIP(double value);
+/* 255 when address lies in network "a.b.c.d/n" (n 1..32, blanks around the
+   address and before n allowed), else 0 (also for texts that are no address). */
+QUENDLE_API int32_t QCALL MatchCIDR(const char *address, const char *network);
+/* The calling process's identifier. */
+QUENDLE_API int32_t QCALL GetPID(void);
+
+/* ---- text: number grouping, word wrap and user-interface helpers ------- */
+
+/* New ByteString: value written with ten decimals, then grouped by "," in
+   threes before the point and cut (not rounded) to decimals places (none when
+   decimals <= 0). Null for an infinity or NaN, or a result over 512 characters. */
+QUENDLE_API ByteString QCALL Comma(double value, int16_t decimals);
+/* New ByteString: the number text (leading blanks skipped, characters not
+   checked) grouped as Comma does. Null for a null, empty or blank text, one of
+   more than 512 bytes, or a grouped integer part over 512 characters; a
+   fraction that would run past 512 characters is cut there. */
+QUENDLE_API ByteString QCALL CommaStr(const char *number, int16_t decimals);
+/* New ByteString: text broken into lines of at most width characters with
+   CR LF, after the last space, hyphen or tab that fits (which stays at the
+   end of its line) or else inside the word. *lines (when not null) gets the
+   number of lines. Null with 0 lines for an empty text or width < 1. */
+QUENDLE_API ByteString QCALL WordWrap(const char *text, int32_t width, int32_t *lines);
+/* Puts a screen image on the clipboard by simulating the Print Screen key. */
+QUENDLE_API void QCALL PrintScreen(void);
+/* -1 when the edit control can undo (CanUndo) or redo (CanRedo), else 0. */
+QUENDLE_API int32_t QCALL CanUndo(int32_t window);
+QUENDLE_API int32_t QCALL CanRedo(int32_t window);
+
+/* ---- system: registry, event log and wallpaper ---------------------------- */
+
+/* root is a predefined key (HKEY_CURRENT_USER = 0x80000001...); the key path is
+   created when missing, also by the readers. These four give 0 (or null) for an
+   empty key path or value name and when the platform refuses; on Linux always. */
+/* Reads up to 4 bytes of the value into *value, whatever its type: 1 read, 0 not
+   (also for a null value pointer or a larger value). */
+QUENDLE_API int32_t QCALL ReadDWORDFromRegistry(int32_t root, const char *keyPath, const char *name, int32_t *value);
+/* Writes value as REG_DWORD: 1 written, 0 not. */
+QUENDLE_API int32_t QCALL WriteDWORDToRegistry(int32_t root, const char *keyPath, const char *name, int32_t value);
+/* New ByteString: the value's bytes up to its first zero byte; null when it is
+   missing or larger than 1024 bytes. */
+QUENDLE_API ByteString QCALL ReadStringFromRegistry(int32_t root, const char *keyPath, const char *name);
+/* Writes a non-empty text as REG_SZ without its terminator: 1 written, 0 not
+   (also for an empty text). */
+QUENDLE_API int32_t QCALL WriteStringToRegistry(int32_t root, const char *keyPath, const char *name,
+                                                const char *text);
+/* New ByteString: the wallpaper's path from HKCU\Control Panel\desktop; null when unset. */
+QUENDLE_API ByteString QCALL GetWallpaper(void);
+/* Wallpaper style bits: 1 centred, 2 tiled, 4 stretched, plus 8 when tiling is on. */
+QUENDLE_API int32_t QCALL GetWallpaperStyle(void);
+/* Stores the style (2 or 8: tiled; 4: stretched; else centred) and sets the
+   wallpaper (an empty path: none): 1 when the platform accepted it, else 0. */
+QUENDLE_API int32_t QCALL SetWallpaper(const char *path, uint8_t style);
+/* Registers name as an event source whose message file is this library; with
+   categories != 0 also as its category file: 1 when every value was written, else 0. */
+QUENDLE_API int16_t QCALL AddEventSource(const char *name, int32_t categories);
+/* 1 when name is registered with this library's file as its message file, else 0. */
+QUENDLE_API int16_t QCALL IsEventSource(const char *name);
+/* Deletes the source's registration: 1 done, 0 not (also for an empty name). */
+QUENDLE_API int16_t QCALL RemoveEventSource(const char *name);
+/* Writes one event of the given type (event identifier type + 1) with message and
+   detail as its texts (an empty detail, or one over 31999 characters, is "."):
+   1 written; 0 for a source not 1..260 or a message not 1..31999 characters long,
+   or when the platform refuses. */
+QUENDLE_API int16_t QCALL LogEvent(const char *source, const char *message, int16_t type, const char *detail);
+
+/* ---- system: system information, standard dialogs and shell services ------ */
+
+/* New ByteString "major.minor" with two minor digits ("6.01", "10.00"); null on
+   failure and on Linux. */
+QUENDLE_API ByteString QCALL WindowsVersion(void);
+/* The major / minor version; 0 on failure and on Linux. */
+QUENDLE_API int32_t QCALL WindowsVersionMajor(void);
+QUENDLE_API int32_t QCALL WindowsVersionMinor(void);
+/* New ByteString: the service-pack text; null when there is none or on failure. */
+QUENDLE_API ByteString QCALL WindowsSubVersion(void);
+/* Memory figures in bytes, each at most 4294967295 (a larger count gives that). */
+QUENDLE_API double QCALL GetTotalPhysicalMemory(void);
+QUENDLE_API double QCALL GetAvailablePhysicalMemory(void);
+QUENDLE_API double QCALL GetTotalSwapfileMemory(void);
+QUENDLE_API double QCALL GetAvailableSwapfileMemory(void);
+QUENDLE_API double QCALL GetTotalVirtualMemory(void);
+QUENDLE_API double QCALL GetAvailableVirtualMemory(void);
+/* Working set of a process in bytes (at most 2147483647); -1 on failure. */
+QUENDLE_API int32_t QCALL GetProcessMemoryUsed(int32_t processId);
+/* Number of display monitors; 0 on Linux. */
+QUENDLE_API int32_t QCALL MonitorCount(void);
+/* -1 true, 0 false (always 0 on Linux): a mouse, a network, safe mode, a slow machine. */
+QUENDLE_API int32_t QCALL IsMousePresent(void);
+QUENDLE_API int32_t QCALL IsNetworked(void);
+QUENDLE_API int32_t QCALL IsSafeMode(void);
+QUENDLE_API int32_t QCALL IsSlowMachine(void);
+/* -1 when the clipboard holds nothing (always on Linux), else 0. */
+QUENDLE_API int32_t QCALL IsClipboardEmpty(void);
+/* -1 when the caller is an administrator (Linux: the effective user is root), else 0. */
+QUENDLE_API int16_t QCALL IsUserAdmin(void);
+/* New ByteStrings ending in a separator: the Windows / system directory; null on
+   failure and on Linux. */
+QUENDLE_API ByteString QCALL GetWindowsDir(void);
+QUENDLE_API ByteString QCALL GetSystemDir(void);
+/* New ByteString: the special folder of a CSIDL code, without a final separator;
+   null on failure (Linux knows 5, documents, and 40, the home directory). */
+QUENDLE_API ByteString QCALL GetProfileDir(int16_t folder);
+/* New ByteString: the user's profile (home) directory ending in a separator; null on failure. */
+QUENDLE_API ByteString QCALL GetUserDir(void);
+/* The calling thread's first top-level window with a system menu; 0 when none. */
+QUENDLE_API int32_t QCALL FindHiddenTopWindow(void);
+/* Shows (show != 0) or hides that window: -1 when it was visible before, else 0. */
+QUENDLE_API int32_t QCALL SetTaskVisible(int16_t show);
+/* -1 when that window is visible, else 0. */
+QUENDLE_API int32_t QCALL IsTaskVisible(void);
+/* Opens a document, program or address with the shell: 1 accepted, 0 not (also empty). */
+QUENDLE_API int16_t QCALL ShellRun(const char *target);
+/* New ByteString: the path chosen in the open-file dialog; null when cancelled.
+   filter: "Text|*.txt" pairs, or patterns "*.txt,*.doc"; "All Files" is added.
+   An empty title or directory gives "Open File" or the current directory. */
+QUENDLE_API ByteString QCALL GetOpenFile(int32_t owner, const char *filter, const char *title,
+                                         const char *directory, int16_t flags);
+/* As GetOpenFile for the save dialog ("Save File"); when cancelled, a new copy of
+   cancelText (null when it is empty). */
+QUENDLE_API ByteString QCALL GetSaveFile(int32_t owner, const char *filter, const char *title,
+                                         const char *directory, const char *cancelText, int16_t flags);
+/* The colour (0x00BBGGRR) chosen in the colour dialog, or colour when cancelled.
+   The 16 custom colours are kept between calls. */
+QUENDLE_API int32_t QCALL GetColourSelection(int32_t owner, int16_t fullOpen, int32_t colour);
+/* New binary ByteString: at most maximum + 1 bytes of a rich-edit control's
+   content in rich-text format; null for window 0, maximum < 1 or no content. */
+QUENDLE_API ByteString QCALL GetRTF(int32_t window, int32_t maximum);
+/* Opens the mail client's compose dialog with the subject, body and attachment
+   (each optional): -1 when the client sent the message; 0 when the user
+   cancelled, the logon failed, or there is no mail client. */
+QUENDLE_API int32_t QCALL MapiSend(int32_t owner, const char *attachment, const char *subject, const char *body);
+
+/* ---- dates: PHP-style date formatting ----
+   The format language: d D j l N S w z W F m M n t L Y y o a A B g G h H i s
+   e T I O P Z U each stand for one field; the first "r", "c" or "C" of a
+   format stands for "D, d M Y H:i:s O", "Y-m-d\\TH:i:sO" or "D M d H:i:s Y";
+   a backslash makes the next character literal; all else is copied. Zone
+   letters use the standard offset and name of the runtime's zone (TZ, or the
+   system zone on Windows); I tells whether daylight time is in force now. The
+   result is at most 1024 characters. A null or empty format means
+   "D, jS F Y H:i:s". */
+/* The current local date and time formatted; the caller frees it. Null when
+   the result is empty or the format is longer than 1024 characters. */
+QUENDLE_API ByteString QCALL PHPDateNow(const char *format);
+/* A serial date (days since 1899-12-30, whole part 25569..49710, i.e.
+   1970-01-01..2036-02-05) formatted as wall-clock time; the caller frees it.
+   Null for a date out of that range, an empty result or a format longer than
+   1024 characters. */
+QUENDLE_API ByteString QCALL PHPDate(double serial, const char *format);
+
+/* ---- dates: date conversions and date text ----
+   A serial date counts days since 1899-12-30 plus the fraction of a day
+   (25569.0 is 1970-01-01 00:00); a Unix time counts seconds since 1970-01-01
+   00:00:00 UTC. */
+/* The Unix time of a serial date read as local standard time (never daylight
+   time), a whole number; -1.0 when the whole part is outside 25569..49710. */
+QUENDLE_API double QCALL VBDateToCTime(double serial);
+/* unixTime / 86400 + 25569, with no zone correction. */
+QUENDLE_API double QCALL CTimeToVBDate(double unixTime);
+/* The serial date moved by the zone's daylight bias (one hour later in most
+   zones with daylight saving), whatever the date; unchanged in a zone without
+   daylight-saving rules or when the system cannot tell. */
+QUENDLE_API double QCALL DSTAdjust(double serial);
+/* The value with twelve decimals ("%.12f", halves to even, "inf", "-inf",
+   "nan"), cut to 22 characters; the caller frees it. */
+QUENDLE_API ByteString QCALL VBDateStr(double serial);
+/* The millisecond reading of a serial date's fraction: the fraction's digits
+   past the fifth decimal of a day, rounded up, -999..999; 0 for NaN. */
+QUENDLE_API int16_t QCALL VBDateMsecs(double serial);
+/* The double's eight bytes in memory order as 16 upper-case hexadecimal
+   digits; the caller frees it. */
+QUENDLE_API ByteString QCALL DateToHex(double serial);
+/* The double whose bytes a text of exactly 16 hexadecimal digits gives (each
+   pair read as HexToChar reads it); 0.0 for null or any other length. */
+QUENDLE_API double QCALL HexToDate(const char *text);
+/* "D/M/YY" (5 to 8 characters, separators "/", "-" or "\\", runs count as
+   one) to "YYYYMMDD": century 20 for years below 51, else 19; a longer year
+   gives its first two digits. Null unless exactly three numbers above zero
+   are found, the day is 1..31 and the month 1..12. The caller frees it. */
+QUENDLE_API ByteString QCALL UKShortToISODate(const char *text);
+/* "D/M/YYYY" (5 to 10 characters) to "YYYYMMDD"; null as UKShortToISODate,
+   and for a year outside 1000..9999. The caller frees it. */
+QUENDLE_API ByteString QCALL UKToISODate(const char *text);
+/* "YYYYMMDD" (exactly eight digits, not range-checked) to "DD/MM/YYYY"; null
+   for anything else. The caller frees it. */
+QUENDLE_API ByteString QCALL ISOToUKDate(const char *text);
+/* -1 for a Gregorian leap year (remainders follow the sign: -4 is one), else 0. */
+QUENDLE_API int32_t QCALL IsLeapYear(int16_t year);
+/* The English ordinal suffix of number ("st", "nd", "rd", "th"; 11, 12, 13,
+   111... give "th"), or "xx" below 1; the caller frees it. */
+QUENDLE_API ByteString QCALL NumOrd(int16_t number);
+/* Suspends the calling thread for 1..32767 milliseconds; 0 or less returns
+   at once. */
+QUENDLE_API void QCALL WinSleep(int16_t milliseconds);
 
 #endif /* QUENDLE_H */

@@ -47,6 +47,16 @@ int64_t ReadBytes(OpenedFile *file, void *buf, uint32_t len);
 // Writes all len bytes; false when they could not all be written.
 bool WriteBytes(OpenedFile *file, const void *buf, uint32_t len);
 
+// Creates a scratch file at path for reading and writing, only when nothing of
+// that name exists (a link there, even a dangling one, counts and is never
+// followed), readable by its owner alone. The file has no name once this
+// returns, or loses it when closed where the system keeps an open file's name
+// (delete-on-close), so it never outlives the process. Null on failure;
+// *nameTaken then tells a clash, which another name may mend, from the rest.
+OpenedFile *CreateScratchFile(const char *path, bool *nameTaken);
+// Moves an open file's position back to its first byte.
+bool RewindFile(OpenedFile *file);
+
 // The C library's existence test: true when a file or directory of that name exists.
 bool PathExists(const char *path);
 // Deletes a file (not a directory; a read-only file is refused); false on failure.

@@ -49,13 +49,17 @@ def argument_bytes(params):
 def read_header(path):
     text = open(path, encoding="ascii").read()
     text = re.sub(r"/\*.*?\*/", " ", text, flags=re.S)
-    split = text.find("#ifndef _WIN32")
+    # The Linux-only declarations sit in one "#ifndef _WIN32" block; families
+    # may be declared before or after it.
+    linux_start = text.find("#ifndef _WIN32")
+    linux_end = text.find("#endif", linux_start) if linux_start >= 0 else -1
     found = {}
     for match in re.finditer(r"QUENDLE_API\s+[^;(]*?\b(\w+)\s*\(([^;]*?)\)\s*;", text):
         name, params = match.group(1), match.group(2)
         if name in found:
             sys.exit(f"quendle.h: {name} declared twice")
-        section = "linux" if split >= 0 and match.start() > split else "portable"
+        inside = linux_start >= 0 and linux_start < match.start() < linux_end
+        section = "linux" if inside else "portable"
         found[name] = (argument_bytes(params), section)
     return found
 

@@ -55,7 +55,7 @@ TEST_F(DynamicHost, KnowsTheFileItWasLoadedFrom) {
   auto fileName = Bind<ByteString(QCALL *)()>("GetDLLFileName");
   ASSERT_TRUE(fileName);
   std::string path = TakeString(fileName());
-  std::string expected = ".so";
+  std::string expected = "/libquendle.so.1.37";  // the real file behind the soname
 #ifdef _WIN32
   expected = "quendle.dll";
 #endif

@@ -12,7 +12,7 @@ std::string LibraryPath() {
   char exe[PATH_MAX];
   ssize_t len = readlink("/proc/self/exe", exe, sizeof exe - 1);
   std::string path(exe, len > 0 ? static_cast<size_t>(len) : 0);
-  return path.substr(0, path.rfind('/') + 1) + "quendle.so";
+  return path.substr(0, path.rfind('/') + 1) + "libquendle.so.1";
 }
 
 void *OpenLibrary(const std::string &path, std::string *message) {

@@ -24,14 +24,20 @@ struct DirectorySearch {
   size_t next = 0;
 };
 
-namespace {
-
-bool IsDirectory(const std::string &path) {
+long long FileSize(const char *path) {
   struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return path && stat(path, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
 }
 
-}  // namespace
+bool IsDirectory(const char *path) {
+  struct stat info {};
+  return path && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool SameFile(const char *first, const char *second) {
+  struct stat a {}, b {};
+  return stat(first, &a) == 0 && stat(second, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 bool PathExists(const char *path) {
   return path && *path && access(path, F_OK) == 0;
@@ -56,14 +62,14 @@ DirectorySearch *FindFirst(const char *pattern, FoundEntry *entry) {
   auto *search = new DirectorySearch;
   if (namePattern.find_first_of("*?") == std::string::npos) {
     if (PathExists(full.c_str()))
-      search->entries.push_back({namePattern, IsDirectory(full)});
+      search->entries.push_back({namePattern, IsDirectory(full.c_str())});
   } else if (DIR *dir = opendir(directory.c_str())) {
     // The library's own search rule, so this search and FileCount agree.
     const platform::NamePattern wanted(namePattern);
     while (dirent *found = readdir(dir)) {
       if (!wanted.Matches(found->d_name)) continue;
       std::string path = directory + (directory.back() == '/' ? "" : "/") + found->d_name;
-      search->entries.push_back({found->d_name, IsDirectory(path)});
+      search->entries.push_back({found->d_name, IsDirectory(path.c_str())});
     }
     closedir(dir);
   }
@@ -102,28 +108,11 @@ bool IsAbsolutePathArgument(const char *argument) {
 bool IsPlainFileName(const std::string &name) {
   if (name.empty() || name == "." || name == "..") return false;
   // Both separators and the drive colon are refused here too, so a name
-  // means the same file on every platform the container travels to.
-  return name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
-}
-
-FILE *CreateNewFile(const char *path) {
-  int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  FILE *file = fdopen(fd, "wb");
-  if (!file) close(fd);
-  return file;
-}
-
-bool MoveOverTarget(const char *from, const char *target) {
-  return std::rename(from, target) == 0;
-}
-
-bool RemoveFile(const char *path) {
-  return unlink(path) == 0;
-}
-
-unsigned long ProcessId() {
-  return static_cast<unsigned long>(getpid());
+  // means the same file on every platform the container travels to; control
+  // bytes, which Windows refuses, would let a name drive the terminal.
+  for (unsigned char c : name)
+    if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':') return false;
+  return true;
 }
 
 }  // namespace os

@@ -5,7 +5,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/entropy.h"
 #include "platform/linux/name_pattern.h"
+#include "platform/linux/native.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -34,80 +35,7 @@ struct FileSearch {
 
 namespace {
 
-// Windows error numbers the layer records.
-constexpr uint32_t kErrorFileNotFound = 2;
-constexpr uint32_t kErrorPathNotFound = 3;
-constexpr uint32_t kErrorTooManyOpenFiles = 4;
-constexpr uint32_t kErrorAccessDenied = 5;
-constexpr uint32_t kErrorNotEnoughMemory = 8;
-constexpr uint32_t kErrorNoMoreFiles = 18;
-constexpr uint32_t kErrorWriteProtect = 19;
-constexpr uint32_t kErrorGenFailure = 31;
-constexpr uint32_t kErrorSharingViolation = 32;
-constexpr uint32_t kErrorFileExists = 80;
-constexpr uint32_t kErrorInvalidParameter = 87;
-constexpr uint32_t kErrorDiskFull = 112;
-constexpr uint32_t kErrorInvalidName = 123;
-constexpr uint32_t kErrorFilenameExcedRange = 206;
-
 FreeSpaceHook gFreeSpaceHook = nullptr;
-
-std::string NativePath(const char *path) {
-  std::string native = path ? path : "";
-  std::replace(native.begin(), native.end(), '\\', '/');
-  return native;
-}
-
-// The directory part of a native path ("." when it has none).
-std::string ParentOf(const std::string &native) {
-  size_t slash = native.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return native.substr(0, slash);
-}
-
-bool IsDirectory(const std::string &native) {
-  struct stat info;
-  return stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Windows tells a missing file (2) from a missing directory on its way (3).
-uint32_t WindowsError(int err, const std::string &native) {
-  switch (err) {
-    case ENOENT:
-      return IsDirectory(ParentOf(native)) ? kErrorFileNotFound : kErrorPathNotFound;
-    case ENOTDIR:
-    case ELOOP:
-      return kErrorPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-      return kErrorAccessDenied;
-    case EMFILE:
-    case ENFILE:
-      return kErrorTooManyOpenFiles;
-    case ENOMEM:
-      return kErrorNotEnoughMemory;
-    case EROFS:
-      return kErrorWriteProtect;
-    case EBUSY:
-    case ETXTBSY:
-      return kErrorSharingViolation;
-    case EEXIST:
-      return kErrorFileExists;
-    case EINVAL:
-      return kErrorInvalidParameter;
-    case ENOSPC:
-    case EDQUOT:
-      return kErrorDiskFull;
-    case ENAMETOOLONG:
-      return kErrorFilenameExcedRange;
-    default:
-      return kErrorGenFailure;
-  }
-}
-
-void RecordErrno(const std::string &native) { RecordLastError(WindowsError(errno, native)); }
 
 bool HasWildcard(const std::string &text) { return text.find_first_of("*?") != std::string::npos; }
 
@@ -167,13 +95,16 @@ bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
 OpenedFile *OpenForReading(const char *path) {
   std::string native = NativePath(path);
-  int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so a FIFO without a writer cannot block the
+  // caller; anything but a regular file (FIFO, device, socket, directory)
+  // is refused, as Windows has no such things among its files.
+  int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     RecordErrno(native);
     return nullptr;
   }
   struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
     close(fd);
     RecordLastError(kErrorAccessDenied);
     return nullptr;
@@ -189,6 +120,30 @@ OpenedFile *CreateForWriting(const char *path) {
     return nullptr;
   }
   return WrapDescriptor(fd);
+}
+
+OpenedFile *CreateScratchFile(const char *path, bool *nameTaken) {
+  *nameTaken = false;
+  std::string native = NativePath(path);
+  int fd = open(native.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    *nameTaken = errno == EEXIST;
+    RecordErrno(native);
+    return nullptr;
+  }
+  // Unnamed from the start: an interrupted or killed process leaves nothing.
+  if (unlink(native.c_str()) != 0) {
+    RecordErrno(native);
+    close(fd);
+    return nullptr;
+  }
+  return WrapDescriptor(fd);
+}
+
+bool RewindFile(OpenedFile *file) {
+  if (lseek(file->fd, 0, SEEK_SET) == 0) return true;
+  RecordLastError(WindowsError(errno, ""));
+  return false;
 }
 
 void CloseFile(OpenedFile *file) {
@@ -376,15 +331,9 @@ void SetFreeSpaceForTesting(FreeSpaceHook hook) { gFreeSpaceHook = hook; }
 
 bool NewGuid(Guid *guid) {
   uint8_t bytes[16];
-  size_t got = 0;
-  while (got < sizeof bytes) {
-    ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      RecordLastError(kErrorGenFailure);
-      return false;
-    }
-    got += static_cast<size_t>(n);
+  if (!SecureRandomBytes(bytes, sizeof bytes)) {
+    RecordLastError(kErrorGenFailure);
+    return false;
   }
   std::memcpy(&guid->data1, bytes, 4);
   std::memcpy(&guid->data2, bytes + 4, 2);

@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <new>
 
+#include "platform/windows/lookup.h"
+
 namespace platform {
 
 struct OpenedFile {
@@ -40,14 +42,6 @@ OpenedFile *Wrap(HANDLE handle) {
   return file;
 }
 
-// GetProcAddress hands back a generic function pointer; going through
-// void (*)() tells the compiler the signature change is meant.
-template <typename Function>
-Function Lookup(HMODULE module, const char *name) {
-  FARPROC found = module ? GetProcAddress(module, name) : nullptr;
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
-}
-
 }  // namespace
 
 char PathSeparator() { return '\\'; }
@@ -56,13 +50,41 @@ bool IsPathSeparator(char c) { return c == '\\'; }
 // ---- whole files -------------------------------------------------------------
 
 OpenedFile *OpenForReading(const char *path) {
-  return Wrap(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+  // Pipes, consoles and devices are no files to read whole.
+  if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  return Wrap(handle);
 }
 
 OpenedFile *CreateForWriting(const char *path) {
   return Wrap(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                           nullptr));
+}
+
+OpenedFile *CreateScratchFile(const char *path, bool *nameTaken) {
+  *nameTaken = false;
+  // CREATE_NEW refuses any existing entry, a link included; the file is
+  // deleted when its one handle closes, also when the process is killed.
+  HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
+                              nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    *nameTaken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+    return nullptr;
+  }
+  return Wrap(handle);
+}
+
+bool RewindFile(OpenedFile *file) {
+  LARGE_INTEGER start;
+  start.QuadPart = 0;
+  return SetFilePointerEx(file->handle, start, nullptr, FILE_BEGIN) != 0;
 }
 
 void CloseFile(OpenedFile *file) {

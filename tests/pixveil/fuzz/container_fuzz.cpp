@@ -64,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string input = workspace.input.string();
   const std::string output = workspace.output.string() + "/";
   bool confirm = false;
-  pixveil::DecryptFile(input.c_str(), output.c_str(), "secret1", pixveil::kTableKey, &confirm, 7, 0, false);
+  bool replaceWithoutAsking = true;
+  pixveil::DecryptFile(input.c_str(), output.c_str(), "secret1", pixveil::kTableKey, &confirm, &replaceWithoutAsking,
+                       7, 0, false);
   pixveil::ShowFileInfo(input.c_str(), "input.rtf", "secret1", 7, 0);
   pixveil::ShowFileInfo(input.c_str(), "input.rtf", "", 7, 0);
   // Nothing may land outside the output directory.

@@ -2,11 +2,16 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/mount.h>
+#endif
 
 #include "platform/files.h"
 #include "quendle.h"
@@ -324,6 +329,45 @@ TEST_F(AddHugeBinaryStringTest, ReportsADriveWithoutRoomForTheJoinedStringPlusTe
   EXPECT_EQ(dest.Bytes(), "abcde");
   EXPECT_EQ(error, 0);
 }
+
+TEST_F(AddHugeBinaryStringTest, NeverWritesThroughANamePlantedInTheTemporaryDirectory) {
+  if (platform::PathSeparator() == '\\') GTEST_SKIP() << "links need privileges on Windows";
+  // Someone who can reproduce the generator's state learns the name the
+  // join would have used and plants a link there; the join must neither
+  // write through it nor fail because of it.
+  MTRandomise(4242);
+  const std::string foretold = Take(MKTempName(nullptr, ".tmp", 8, 0));
+  std::filesystem::create_symlink(Path("victim"), foretold);
+  MTRandomise(4242);
+  OwnedString dest("ab");
+  OwnedString source("cd");
+  dest.handle = AddHugeBinaryString(&dest.handle, &source.handle, 0, nullptr);
+  EXPECT_EQ(dest.Bytes(), "abcd");
+  EXPECT_FALSE(Exists(Path("victim")));
+  EXPECT_EQ(EntryCount(), 1u) << "only the planted link is left";
+}
+
+#ifdef __linux__
+TEST_F(AddHugeBinaryStringTest, FullTemporaryDiskIsReportedAsNoRoom) {
+  // A 64 KiB file system stands in for a full disk; making one needs the
+  // right to mount.
+  MakeDir("small");
+  if (mount("tmpfs", Path("small").c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a small file system here";
+  {
+    testing_support::ScopedEnv temp("TEMP", Path("small"));
+    OwnedString dest(std::string(48 * 1024, 'a'));
+    OwnedString source(std::string(48 * 1024, 'b'));
+    int16_t error = 0;
+    EXPECT_EQ(AddHugeBinaryString(&dest.handle, &source.handle, 0, &error), nullptr);
+    EXPECT_EQ(error, 5);
+    EXPECT_EQ(dest.Bytes(), std::string(48 * 1024, 'a')) << "both strings are kept";
+    EXPECT_EQ(source.Bytes(), std::string(48 * 1024, 'b'));
+    EXPECT_TRUE(std::filesystem::is_empty(Path("small")));
+  }
+  umount(Path("small").c_str());
+}
+#endif
 
 // ---- InsertString ---------------------------------------------------------------------
 

@@ -281,14 +281,28 @@ TEST_F(FileQueriesTest, MKTempNameDrawsFromTheRequestedCharacterSet) {
 }
 
 TEST_F(FileQueriesTest, MKTempNameSkipsNamesThatExist) {
+  // One digit gives ten names: with nine of them taken, only the tenth is left.
+  MakeDir("digits");
+  for (char digit = '0'; digit <= '8'; ++digit) WriteFile(std::string("digits/") + digit + ".tmp", "taken");
+  const std::string directory = Path("digits");
+  for (int round = 0; round < 5; ++round)
+    EXPECT_EQ(Take(MKTempName(directory.c_str(), "tmp", 1, 3)), directory + Sep() + "9.tmp");
+  WriteFile("digits/9.tmp", "taken");
+  EXPECT_EQ(MKTempName(directory.c_str(), "tmp", 1, 3), nullptr) << "every name is taken";
+}
+
+TEST_F(FileQueriesTest, MKTempNameCannotBeForetoldFromTheHostsGenerator) {
+  // A host (or anyone who knows the seed) reproducing the generator's state
+  // must not learn the next name, and the name must not disturb the host's
+  // own sequence of numbers.
   MTRandomise(777);
-  std::string first = Take(MKTempName(Dir().c_str(), "tmp", 6, 2));
-  WriteFile("list/" + first.substr(Dir().size() + 1), "taken");
+  const std::string first = Take(MKTempName(Dir().c_str(), "tmp", 12, 0));
+  const int32_t afterName = MTRnd(0, 1000000);
   MTRandomise(777);
-  std::string second = Take(MKTempName(Dir().c_str(), "tmp", 6, 2));
-  EXPECT_NE(second, first);
-  EXPECT_FALSE(Exists(second));
-  EXPECT_EQ(second.substr(0, Dir().size()), Dir());
+  const std::string second = Take(MKTempName(Dir().c_str(), "tmp", 12, 0));
+  MTRandomise(777);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(afterName, MTRnd(0, 1000000));
 }
 
 TEST_F(FileQueriesTest, MKTempNameFillsAtMostTheLongestPath) {

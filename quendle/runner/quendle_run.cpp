@@ -1,0 +1,54 @@
+// quendle-run -- the Linux stand-in for the system's DLL runner: loads the
+// library by its soname, as a host would, and hands the command text to Run.
+//
+//   quendle-run [--pause] <command text>
+//
+// The words after the options are joined with single spaces into the command
+// text, the way the runner passes on the rest of its command line. With
+// --pause, Run receives the show command 10 and waits for a key before it
+// returns, as it does when the runner is started with the default show state.
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using RunEntry = void (*)(int32_t window, int32_t instance, const char *commandText, int32_t showCommand);
+
+constexpr int32_t kShowNormal = 1;
+constexpr int32_t kShowDefault = 10;
+constexpr const char *kLibrary = "libquendle.so.1";
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  int32_t show = kShowNormal;
+  int first = 1;
+  if (first < argc && std::strcmp(argv[first], "--pause") == 0) {
+    show = kShowDefault;
+    ++first;
+  }
+  std::string command;
+  for (int i = first; i < argc; ++i) {
+    if (i > first) command += ' ';
+    command += argv[i];
+  }
+
+  void *library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    std::fprintf(stderr, "quendle-run: cannot load %s: %s\n", kLibrary, dlerror());
+    return 2;
+  }
+  auto run = reinterpret_cast<RunEntry>(dlsym(library, "Run"));
+  if (!run) {
+    std::fprintf(stderr, "quendle-run: %s has no entry point Run\n", kLibrary);
+    dlclose(library);
+    return 2;
+  }
+  run(0, 0, command.c_str(), show);
+  std::fflush(stdout);
+  dlclose(library);
+  return 0;
+}
