@@ -4,9 +4,12 @@
 #ifndef QUENDLE_FUZZ_CHECK_H
 #define QUENDLE_FUZZ_CHECK_H
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "frame/bytestring.h"
 #include "platform/automation.h"
@@ -26,6 +29,23 @@ inline bool SameBytes(const char *handle, const void *bytes, size_t length) {
   if (frame::ByteStringLength(handle) != length) return false;
   return length == 0 || std::memcmp(handle, bytes, length) == 0;
 }
+
+// The input up to its first zero byte, terminated, in a block of exactly
+// that size: a read past the terminator is an AddressSanitizer report.
+class InputText {
+ public:
+  InputText(const uint8_t *data, size_t size)
+      : length_(strnlen(reinterpret_cast<const char *>(data), size)), bytes_(new char[length_ + 1]) {
+    std::memcpy(bytes_.get(), data, length_);
+    bytes_[length_] = '\0';
+  }
+  const char *get() const { return bytes_.get(); }
+  size_t length() const { return length_; }
+
+ private:
+  size_t length_;
+  std::unique_ptr<char[]> bytes_;
+};
 
 }  // namespace fuzz
 
