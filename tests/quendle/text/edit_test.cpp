@@ -14,6 +14,7 @@
 
 namespace {
 
+using testing_support::HoldingArray;
 using testing_support::MakeStringArray;
 using testing_support::OwnedString;
 using testing_support::TakeArrayResult;
@@ -174,17 +175,9 @@ TEST(MidStr, GivesTheTailFromTheFirstOrLastOccurrence) {
 
 // ---- Filter ----------------------------------------------------------------------------
 
-QVariant Holding(uint16_t vt, QSafeArray *array) {
-  QVariant v;
-  platform::InitVariant(&v);
-  v.vt = vt;
-  v.data.parray = array;
-  return v;
-}
-
 TEST(Filter, SelectsStringsThatContainTheMatchOrNot) {
   QSafeArray *fruit = MakeStringArray({"apple", "Banana", "cherry"}, 1);
-  QVariant source = Holding(QVT_ARRAY | QVT_BSTR, fruit);
+  QVariant source = HoldingArray(QVT_ARRAY | QVT_BSTR, fruit);
   QVariant byReference;
   platform::InitVariant(&byReference);
   byReference.vt = QVT_BYREF | QVT_ARRAY | QVT_BSTR;
@@ -231,7 +224,7 @@ TEST(Filter, TakesOnlyStringElementsOfAVariantArray) {
   element.data.lVal = 42;
   index = 1;
   platform::ArrayPutElement(array, &index, &element);
-  QVariant source = Holding(QVT_ARRAY | QVT_VARIANT, array);
+  QVariant source = HoldingArray(QVT_ARRAY | QVT_VARIANT, array);
   QVariant result;
   EXPECT_EQ(TakeArrayResult(Filter(&result, &source, "x", 0, 0)).Texts(), std::vector<std::string>{"ant"});
   platform::ArrayDestroy(array);
@@ -240,8 +233,8 @@ TEST(Filter, TakesOnlyStringElementsOfAVariantArray) {
 TEST(Filter, GivesEmptyForWhatIsNoOneDimensionalStringArray) {
   QSafeArray *empty = platform::ArrayCreateVector(QVT_BSTR, 0, 0);
   QSafeArray *longs = platform::ArrayCreateVector(QVT_I4, 0, 2);
-  QVariant emptySource = Holding(QVT_ARRAY | QVT_BSTR, empty);
-  QVariant longSource = Holding(QVT_ARRAY | QVT_I4, longs);
+  QVariant emptySource = HoldingArray(QVT_ARRAY | QVT_BSTR, empty);
+  QVariant longSource = HoldingArray(QVT_ARRAY | QVT_I4, longs);
   QVariant notArray;
   platform::InitVariant(&notArray);
   notArray.vt = QVT_I4;

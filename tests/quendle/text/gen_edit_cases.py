@@ -16,6 +16,11 @@ NULL (None here) marks the null handle. Run it from this directory.
 """
 import random
 import re
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from c_literals import escape_bytes  # noqa: E402
 
 rng = random.Random(5300)
 
@@ -23,15 +28,7 @@ rng = random.Random(5300)
 def c_bytes(data):
     if data is None:
         return "kNull"
-    out = '"'
-    for b in data:
-        if b in (ord('"'), ord("\\")):
-            out += "\\" + chr(b)
-        elif 32 <= b < 127:
-            out += chr(b)
-        else:
-            out += "\\%03o" % b
-    return out + '"'
+    return '"' + escape_bytes(data) + '"'
 
 
 def replace(text, sought, repl):
