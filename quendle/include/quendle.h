@@ -820,6 +820,67 @@ QUENDLE_API QVariant *QCALL CSVSplit(QVariant *result, const char *text, int32_t
 QUENDLE_API int32_t QCALL WordCount(const char *text);
 /* The words WordCount counts, in order; VT_EMPTY when there is none. */
 QUENDLE_API QVariant *QCALL WordList(QVariant *result, const char *text, int16_t base);
+/* Diagnostic: opens the console and writes, with WriteLn, an "Enter" line,
+   one line per token the case-insensitive tokeniser finds in text (at most
+   500) and a "POST" line; returns what the last WriteLn returned. Rewrites
+   text in place as the tokeniser does (a zero byte over each delimiter that
+   ends a token). Keeps state: starts a new tokenisation, so it ends any in
+   progress (see Tokenise). */
+QUENDLE_API int32_t QCALL TestFunc(char *text, const char *delimiters);
+
+/* ---- text: replacing, stripping, case and reversal --------------------- */
+
+/* Texts are read up to their first zero byte (null counts as empty); every
+   ByteString returned is new and the caller's. */
+
+/* Every exact occurrence of sought replaced, non-overlapping, left to right
+   (a replacement holding the sought text is not searched again). Null for an
+   empty text or an empty result; a copy when sought is empty or not found. */
+QUENDLE_API ByteString QCALL Replace(const char *text, const char *sought, const char *replacement);
+/* Copy with every byte equal to sought's first byte changed to replacement's
+   first byte (either empty: unchanged copy); null when any argument is null
+   or the text is empty. */
+QUENDLE_API ByteString QCALL ReplaceChar(const char *text, const char *sought, const char *replacement);
+/* The text without its leading run of character's first byte / of bytes from
+   set. Null for an empty text or when nothing is left; a copy when the
+   second argument is empty. */
+QUENDLE_API ByteString QCALL StripL(const char *text, const char *character);
+QUENDLE_API ByteString QCALL StripLStr(const char *text, const char *set);
+/* The same for the trailing run, but a zero-length ByteString (not null) when
+   nothing is left. */
+QUENDLE_API ByteString QCALL StripR(const char *text, const char *character);
+QUENDLE_API ByteString QCALL StripRStr(const char *text, const char *set);
+/* Copy with A-Z lowered / a-z raised (no other byte changes); null for null. */
+QUENDLE_API ByteString QCALL LowerStr(const char *text);
+QUENDLE_API ByteString QCALL UpperStr(const char *text);
+/* Replace *reference by its lowered / raised copy (the old handle freed);
+   nothing for a null reference or handle, or when memory runs out. */
+QUENDLE_API void QCALL Lower(ByteString *reference);
+QUENDLE_API void QCALL Upper(ByteString *reference);
+/* The bytes in reverse order; null for null. */
+QUENDLE_API ByteString QCALL StrRev(const char *text);
+/* Reverses every word (runs between spaces, tabs, CR and LF) in the caller's
+   own buffer and returns a copy of it; null for an empty text. */
+QUENDLE_API ByteString QCALL ReverseWords(char *text);
+/* Overwrites every byte of text with fill's first byte (zero for an empty or
+   null fill) and returns text itself: not a new string, do not free it. */
+QUENDLE_API char *QCALL FillString(char *text, const char *fill);
+/* Exchanges the two handles when both references are non-null. */
+QUENDLE_API void QCALL SwapStr(ByteString *a, ByteString *b);
+/* The tail of text from the first (fromEnd non-zero: last) occurrence of
+   character's first byte / of sought, occurrence included; null when there is
+   none, for null arguments and for an empty sought text. An empty character
+   text finds the terminator: a zero-length ByteString. */
+QUENDLE_API ByteString QCALL MidCharStr(const char *text, const char *character, int16_t fromEnd);
+QUENDLE_API ByteString QCALL MidStrStr(const char *text, const char *sought, int16_t fromEnd);
+/* New 0-based string array of the elements of a one-dimensional String array
+   (or the string elements of a Variant array) that contain match (include
+   non-zero) or do not (include 0), exactly or ignoring case (an empty match
+   is then found in every non-empty element). VT_EMPTY when none is selected,
+   for a null or empty source, an array of another shape or type, or an empty
+   match with include 0. The source is never changed. */
+QUENDLE_API QVariant *QCALL Filter(QVariant *result, const QVariant *source, const char *match, int16_t include,
+                                   int16_t ignoreCase);
 
 /* ---- codecs: URL, Base64 and Rot13 ---------------------------------------- */
 
