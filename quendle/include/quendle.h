@@ -611,6 +611,17 @@ QUENDLE_API int16_t QCALL SetCurrentDir(const char *path);
    level that cannot be made (a file of that name, no access) makes every
    deeper one fail as well; what was made stays. 0 for an empty path. */
 QUENDLE_API int16_t QCALL MKDirs(const char *path);
+/* The names of the files (not directories) that a directory or pattern holds,
+   as a string array in the order the system lists them, its lower bound base
+   (below 1: 0, else 1). path is made a full path; when its last "." has
+   nothing after it, its files are listed ("C:\dir" means C:\dir\*.*),
+   otherwise it is the search pattern ("C:\dir\*.txt"). patterns, when not
+   empty, lists name patterns separated by spaces or commas (its first 1024
+   characters), matched as WildcardMatch does, ignoring case when ignoreCase is
+   non-zero: a file is listed when any one matches. VT_EMPTY for an empty
+   path, when nothing matches, or when the array cannot be built. */
+QUENDLE_API QVariant *QCALL ListFiles(QVariant *result, const char *path, const char *patterns, int16_t base,
+                                      int32_t ignoreCase);
 /* Overwrites a file's bytes where they lie with random data, then deletes it.
    Without fullWipe only the first 102400 bytes are overwritten. The written
    data is forced out to the device before the deletion. Status: 0 done,
