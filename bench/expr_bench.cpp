@@ -20,12 +20,13 @@ constexpr int kRuns = 3;
 
 using Clock = std::chrono::steady_clock;
 
-// Repeats unit until the text holds exactly length bytes.
-std::string Filled(const std::string &head, const std::string &unit, size_t length) {
+// head, then whole copies of unit while they fit, then spaces and the tail
+// up to exactly length bytes.
+std::string Filled(const std::string &head, const std::string &unit, const std::string &tail, size_t length) {
   std::string text = head;
-  while (text.size() < length) text += unit;
-  text.resize(length);
-  return text;
+  while (text.size() + unit.size() + tail.size() <= length) text += unit;
+  text.append(length - text.size() - tail.size(), ' ');
+  return text + tail;
 }
 
 // The plain reference: every number of the text read with strtod.
@@ -81,11 +82,11 @@ int main() {
   const std::string expressionTypical = "(&hff and not 3) * 2 + &b101 / (4 - 1.5)";
   // Beyond 256 characters no digit may stand, so a long text for Expr is its
   // numbers and then operators and prefix toggles to the end.
-  const std::string exprLong = Filled("1.5*4+2.25 xor 7", " not ~ ", 65536);
+  const std::string exprLong = Filled("1.5*4+2.25 xor 7", " not ~ ", "", 65536);
   // Groups, literals and words all the way: every rewrite and every group runs
   // over the whole text (the final text is refused with 5, its digits lie
   // past 256 characters).
-  const std::string expressionLong = Filled("", "((&hff AND not 3)*(2+&b101)) + (&rxiv mod 4) - ", 65536);
+  const std::string expressionLong = Filled("", "((&hff AND not 3)*(2+&b101)) + (&rxiv mod 4) - ", "0", 65536);
   Report("Expr, typical 40-character text", ExprCall, exprTypical);
   Report("Expr, 64 KiB text", ExprCall, exprLong);
   Report("Expression, typical 40-character text", ExpressionCall, expressionTypical);

@@ -38,6 +38,15 @@ SEEDS = {
         "wrapping_offset": image(b"abcd", 32, 1, offset=0xFFFFFFF0, recorded=0x2E),
         "headers_only": image(b"", 32, 1)[:54],
     },
+    "expr": {
+        "arithmetic": b"2+3*4-10/4 mod 3",
+        "words": b"5 AND not 3 or true xor 1 shl 2 shr 1 eq -1 ne 0 lt 9 gt 1 le 2 ge 0",
+        "literals": b"&hFF + &b1010 - &rXIV * 0x10 + &r-mcm",
+        "brackets": b"((1/3)*3) + (2 pow (1+1)) - (2.567 round 2)",
+        "signs": b"5--3*-+2-~4+-1E+3",
+        "unbalanced": b"((1) + 2",
+        "infinity": b"(1E+200*1E+200) + 1.#INF",
+    },
 }
 
 

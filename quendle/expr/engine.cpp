@@ -3,6 +3,7 @@
 // comparison operators work on the 32-bit integer view of their operands,
 // and comparisons give -1 for true. The text is read once, without
 // allocation; operands are read straight from it.
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -105,13 +106,6 @@ double Power(double a, double x, int16_t *error) {
   double r = std::pow(a, x);
   if (IsZero(r)) *error = kPowerRange;
   return r;
-}
-
-// a rounded to places decimals (tens, hundreds... when negative), the
-// computation of the library's Round export.
-double RoundToPlaces(double a, int16_t places) {
-  double scale = std::pow(10.0, places);
-  return std::floor(a * scale + 0.5) / scale;
 }
 
 // The result of a pending operation; a failure leaves its code in *error.
@@ -255,6 +249,22 @@ const char *ReadOperator(Evaluator *e, const char *p) {
 bool StartsInfinity(const char *p) { return p[0] == '#' && StartsWithIgnoringCase(p + 1, "inf", 3); }
 
 }  // namespace
+
+// 10^places correctly rounded, read from its own text: the targets' pow is
+// not exact here (one of them gives 0.01 one unit too large, which turns
+// '1234 round -2' into 1199.9999999999998).
+double PowerOfTen(int16_t places) {
+  char text[12] = {'1', 'E', places < 0 ? '-' : '+'};
+  int magnitude = places < 0 ? -places : places;
+  char *end = std::to_chars(text + 3, text + sizeof text, magnitude).ptr;
+  return ReadDecimal(text, static_cast<size_t>(end - text));
+}
+
+double RoundToPlaces(double a, int16_t places) {
+  double scale = PowerOfTen(places);
+  return std::floor(a * scale + 0.5) / scale;
+}
+
 }  // namespace expr
 
 QUENDLE_API double QCALL Expr(const char *text, int16_t *error) {

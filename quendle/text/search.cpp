@@ -105,7 +105,8 @@ size_t TwoWaySearch(const V &hay, size_t n, const V &needle, size_t m) {
         // Windows whose first compared byte differs shift by one: find the
         // next one where it matches in a single sweep.
         const Byte want = needle[ms + 1];
-        const void *at = std::memchr(hay.base + pos + ms + 1, want, n - m - pos + 1);
+        // ms may be -1 (as size_t): add the offsets first, the pointer once.
+        const void *at = std::memchr(hay.base + (pos + ms + 1), want, n - m - pos + 1);
         if (!at) return kNone;
         pos = static_cast<size_t>(static_cast<const Byte *>(at) - hay.base) - (ms + 1);
       }

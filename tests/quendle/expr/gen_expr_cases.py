@@ -32,7 +32,8 @@ EXPR = {
               b"2 pow 264.5", b"2 pow 265", b"2 pow 0", b"0 pow 2", b"-8 pow 0.5", b"2 pow -1075",
               b"10 pow 309", b"2 pow 3 pow 2"],
     "round": [b"2.567 round 2", b"1234 round -2", b"2.5 round 0", b"-2.5 round 0", b"1.005 round 2",
-              b"7 round 65536", b"7 round 65535", b"0.5 round 400", b"12345.678 round -400"],
+              b"7 round 65536", b"7 round 65535", b"0.5 round 400", b"12345.678 round -400",
+              b"0.125 round 2", b"1234.5678 round -1", b"5 round -32768", b"0.1 round 22", b"0.7 round 23"],
     "shifts": [b"1 shl 31", b"1 shl 32", b"1 shl 33", b"3<<2", b"-16 shr 2", b"-16>>2", b"16 shr 36",
                b"-1 shr 31", b"1 shl -1", b"4294967295 shr 4"],
     "remainder": [b"7%2.5", b"7 mod 2.5", b"-7 mod 3", b"7 mod -3", b"7.5%2", b"1E+300 mod 7"],
@@ -109,7 +110,7 @@ EXPRESSION = {
                  b"5 or 3", b"5 or not 3", b"5 eq 5", b"5 ne 5", b"3 lt 5", b"3 gt 5", b"3 ge 3",
                  b"3 le 2", b"1.5E+3 + 1"],
     "brackets": [b")1(", b"(1", b"((1)", b"1)", b"(1))", b")", b"(", b"(1)(2)", b"2 * ( 3 + 4 )",
-                 b"((((1+2)*3)-4)/5)", b"(1)+(1/0)+(", b"x)(", b"(5 gt 3) and (2 lt 4)"],
+                 b"((((1+2)*3)-4)/5)", b"(1)+(1/0)+(", b"x)(", b"(5 gt 3) and (2 lt 4)", b"(&hff and not 1)"],
     "errors": [b"", b"0x123456789", b"0x12345678", b"&h", b"&b", b"&r", b"0x", b"&hg", b"&b2",
                b"&rz", b"10/0", b"5+*3", b"5---3", b"1.#inf", b"2 pow 265", b"2 pow 0", b"5a",
                b"&b" + b"1" * 32, b"&b" + b"1" * 33, b"&b" + b"0" * 32, b"&b1" + b"0" * 31,
@@ -122,8 +123,9 @@ EXPRESSION = {
                  b"0xa and 0x3", b"&b1and 3", b"&b1 and 3", b"&r-x*-1"],
     "words": [b"5 AnD 3", b"5 and  not 3", b"5 and not not 3", b"not not 5", b"5 xor 3 or 1",
               b"5 shl 1 shr 1", b"untrue", b"5 eq eq 5", b"5 eqeq 5", b"5 roundabout 2", b"2 pow 3 pow 2",
-              b"2.567round 2", b"round", b"2 pow", b"pow 2", b"5 ? 3", b"5?+3", b"5 le 3 or 1",
-              b"10 ge 5 and 5 ne 4", b"true+true", b"falsehood"],
+              b"2 round round 2", b"2 pow pow 2", b"8 round pow 2", b"2.567round 2", b"round", b"2 pow", b"pow 2", b"5 ? 3", b"5?+3", b"5 le 3 or 1",
+              b"10 ge 5 and 5 ne 4", b"true+true", b"falsehood",
+              b"5 ornot 3", b"5 andnot 3", b"5 modnot 3", b"1 eq eq 1"],
     "signs": [b"5 + + 3", b"5 - + 3", b"5 + - 3", b"5 - - - 3", b"5------3", b"- 5", b"-+-5",
               b"2 * - 3", b"2 * -- 3", b"-(5)", b"-(-5)", b"5-(-3)", b"~(1)"],
     "hostile": [b"5+\xff", b"\xc9\xe9", b"5 \x80 3", b"1+1\x00+1", b"\x00", b"(\x00)", b"ZZ(1)"],
@@ -178,6 +180,10 @@ READ_DECIMAL = [b"0", b"5", b"-5", b"+5", b"5.", b".5", b"-.5", b".", b"-", b"+"
                 b"2.4703282292062327E-324", b"9007199254740993", b"0.1", b"00012.50",
                 b"123456789012345678901234567890", b"1" * 257, b"0." + b"0" * 250 + b"1",
                 b"1.7976931348623158E+308", b"1.7976931348623159E+308", b"0E+999"]
+
+# Exponents of the powers of ten the round operator scales by, with the value
+# Python reads from the same text (correctly rounded).
+POWERS_OF_TEN = [-32768, -400, -324, -323, -308, -23, -22, -2, -1, 0, 1, 2, 22, 23, 308, 309, 32767]
 
 # ---- output -------------------------------------------------------------------
 
@@ -249,6 +255,11 @@ def main():
     lines.append("#define QUENDLE_READ_DECIMAL_CASES \\")
     for text in READ_DECIMAL:
         lines.append(f'  {{{c_string(text)}, {c_double(m.atof(text))}}}, \\')
+    lines.append("")
+
+    lines.append("#define QUENDLE_POWER_OF_TEN_CASES \\")
+    for n in POWERS_OF_TEN:
+        lines.append(f'  {{{n}, {c_double(float(f"1e{n}"))}}}, \\')
     lines.append("")
 
     def built(name, rows, evaluate):
