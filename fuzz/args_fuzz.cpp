@@ -12,13 +12,6 @@
 
 namespace {
 
-char *ExactText(const uint8_t *bytes, size_t length) {
-  char *text = new char[length + 1];
-  std::memcpy(text, bytes, length);
-  text[length] = '\0';
-  return text;
-}
-
 void CheckList(int32_t (*build)(const char *, QVariant *), const char *text, const char *name) {
   QVariant list;
   platform::InitVariant(&list);
@@ -44,14 +37,8 @@ void CheckList(int32_t (*build)(const char *, QVariant *), const char *text, con
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > 8192) return 0;
-  const void *zero = std::memchr(data, '\0', size);
-  size_t cut = zero ? static_cast<size_t>(static_cast<const uint8_t *>(zero) - data) : size / 2;
-  size_t restStart = zero ? cut + 1 : cut;
-  char *text = ExactText(data, cut);
-  char *name = ExactText(data + restStart, size - restStart);
-  CheckList(GetArgs, text, name);
-  CheckList(GetCGIArgs, text, name);
-  delete[] text;
-  delete[] name;
+  fuzz::TwoTexts texts(data, size);
+  CheckList(GetArgs, texts.first, texts.second);
+  CheckList(GetCGIArgs, texts.first, texts.second);
   return 0;
 }

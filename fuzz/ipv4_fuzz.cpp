@@ -7,32 +7,17 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
-#include <string>
 
 #include "fuzz_check.h"
 #include "text/ipv4.h"
 
-namespace {
-
-// A zero-terminated copy of bytes in a block of exactly that size.
-char *ExactText(const uint8_t *bytes, size_t length) {
-  char *text = new char[length + 1];
-  std::memcpy(text, bytes, length);
-  text[length] = '\0';
-  return text;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > 4096) return 0;
-  const void *zero = std::memchr(data, '\0', size);
-  size_t cut = zero ? static_cast<size_t>(static_cast<const uint8_t *>(zero) - data) : size / 2;
-  size_t restStart = zero ? cut + 1 : cut;
-  char *first = ExactText(data, cut);
-  char *second = ExactText(data + restStart, size - restStart);
+  fuzz::TwoTexts texts(data, size);
+  const char *first = texts.first;
+  const char *second = texts.second;
 
-  for (const char *text : {static_cast<const char *>(first), static_cast<const char *>(second)}) {
+  for (const char *text : {first, second}) {
     double value = IPToLong(text);
     FUZZ_REQUIRE(value >= 0 && value <= 4294967295.0);
     FUZZ_REQUIRE(value == static_cast<double>(text::ParseIPv4(text)));
@@ -51,8 +36,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   int32_t fourParts = IPMatch("*", first);
   FUZZ_REQUIRE(fourParts == IPMatch("*.*.*.*", first));
   if (fourParts == 255) FUZZ_REQUIRE(IPMatch(first, first) == 255);
-
-  delete[] first;
-  delete[] second;
   return 0;
 }
