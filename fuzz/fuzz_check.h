@@ -47,6 +47,35 @@ class InputText {
   std::unique_ptr<char[]> bytes_;
 };
 
+// The input cut at its first zero byte (without one, in the middle) into two
+// zero-terminated texts, each in a heap block of exactly its size, so that
+// AddressSanitizer catches a reader running past either end.
+struct TwoTexts {
+  char *first;
+  char *second;
+  TwoTexts(const uint8_t *data, size_t size) {
+    const void *zero = std::memchr(data, '\0', size);
+    size_t cut = zero ? static_cast<size_t>(static_cast<const uint8_t *>(zero) - data) : size / 2;
+    size_t restStart = zero ? cut + 1 : cut;
+    first = Copy(data, cut);
+    second = Copy(data + restStart, size - restStart);
+  }
+  ~TwoTexts() {
+    delete[] first;
+    delete[] second;
+  }
+  TwoTexts(const TwoTexts &) = delete;
+  TwoTexts &operator=(const TwoTexts &) = delete;
+
+ private:
+  static char *Copy(const uint8_t *bytes, size_t length) {
+    char *text = new char[length + 1];
+    if (length) std::memcpy(text, bytes, length);
+    text[length] = '\0';
+    return text;
+  }
+};
+
 }  // namespace fuzz
 
 #endif

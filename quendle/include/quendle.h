@@ -1057,6 +1057,11 @@ QUENDLE_API ByteString QCALL LongToIP(double value);
 /* 255 when address lies in network "a.b.c.d/n" (n 1..32, blanks around the
    address and before n allowed), else 0 (also for texts that are no address). */
 QUENDLE_API int32_t QCALL MatchCIDR(const char *address, const char *network);
+/* 255 when the address text's four parts (cut at ".") match the pattern's one
+   to four parts, else 0. A pattern part matches an equal part (ignoring case),
+   any part when it is "*", and a number of 1 to 3 digits by "?" (any digit),
+   "*xy" (the last digits) or "x*" (the first digits). */
+QUENDLE_API int32_t QCALL IPMatch(const char *pattern, const char *address);
 /* The calling process's identifier. */
 QUENDLE_API int32_t QCALL GetPID(void);
 
@@ -1118,6 +1123,26 @@ QUENDLE_API int16_t QCALL RemoveEventSource(const char *name);
    1 written; 0 for a source not 1..260 or a message not 1..31999 characters long,
    or when the platform refuses. */
 QUENDLE_API int16_t QCALL LogEvent(const char *source, const char *message, int16_t type, const char *detail);
+
+/* ---- system: program arguments and name=value lists ----------------------- */
+
+/* New ByteString: the process's command line as the program received it (Linux:
+   its arguments quoted by the Windows rules); null when it is empty. */
+QUENDLE_API ByteString QCALL CommandLine(void);
+/* Cuts text at runs of spaces and commas into a base-1 string array stored in
+   *list (its previous content is not released); the number of pieces. 0 for an
+   empty text or a null list, which leave *list alone. Only delimiters: one
+   empty piece. */
+QUENDLE_API int32_t QCALL GetArgs(const char *text, QVariant *list);
+/* As GetArgs, cutting a query at "?" and "&" (nothing is decoded). */
+QUENDLE_API int32_t QCALL GetCGIArgs(const char *query, QVariant *list);
+/* 1 when the string array in *list (also by reference) holds a piece
+   "name=value" whose whole name is name (ignoring the case of A to Z when
+   ignoreCase is non-zero), else 0. Pieces over 2047 bytes are not examined. */
+QUENDLE_API int16_t QCALL ArgFound(const QVariant *list, const char *name, int16_t ignoreCase);
+/* New ByteString: the value after the first "=" of the first such piece; null
+   when there is none or the value is empty. */
+QUENDLE_API ByteString QCALL ArgVal(const QVariant *list, const char *name, int32_t ignoreCase);
 
 /* ---- system: system information, standard dialogs and shell services ------ */
 
