@@ -9,6 +9,7 @@ drift from either. Argument kinds map onto Basic as a host passes them:
   ByteString reference (ByteString *)          ByRef name As String
   32-bit / 16-bit integer, byte                ByVal name As Long / Integer / Byte
   double, single                               ByVal name As Double / Single
+  64-bit integer                               ByVal name As Currency
   pointer to a 32-bit / 16-bit integer, byte   ByRef name As Long / Integer / Byte
   variant reference (QVariant *)               ByRef name As Variant
   array reference (QSafeArray **)              name() As String
@@ -26,6 +27,8 @@ import sys
 SCALARS = {
     "int32_t": "Long", "uint32_t": "Long", "int16_t": "Integer", "uint16_t": "Integer",
     "uint8_t": "Byte", "double": "Double", "float": "Single",
+    # Basic's one 64-bit type; the exports that use it say how they scale it.
+    "int64_t": "Currency", "uint64_t": "Currency",
 }
 # Words Basic keeps for itself; an argument of that name gets a suffix.
 RESERVED = {

@@ -2,14 +2,12 @@
 // size, reading its enciphered fields, and writing finished files.
 #include "container.h"
 
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "owned_string.h"
-#include "platform/files.h"
+#include "platform/replace.h"
 
 namespace pixveil {
 
@@ -102,24 +100,6 @@ void PatchRecordedSize(char *image, int32_t imageLength, const char *password) {
   std::memcpy(image + at + kRecordedSizeOffset, size.get(), 4);
 }
 
-namespace {
-
-// The temporary file being written, so an interrupted run removes it rather
-// than leave half a file behind.
-char gPendingTemp[4096];
-
-extern "C" void RemovePendingTempAndStop(int signal) {
-  if (gPendingTemp[0]) std::remove(gPendingTemp);
-  std::_Exit(128 + signal);
-}
-
-}  // namespace
-
-void InstallInterruptCleanup() {
-  std::signal(SIGINT, RemovePendingTempAndStop);
-  std::signal(SIGTERM, RemovePendingTempAndStop);
-}
-
 int WriteFileBytes(const char *path, const char *bytes, size_t count, bool replace) {
   if (!path || !*path || !bytes) return 0;
   if (!replace) {
@@ -129,29 +109,13 @@ int WriteFileBytes(const char *path, const char *bytes, size_t count, bool repla
     ok = std::fclose(file) == 0 && ok;
     return ok ? 1 : 0;
   }
-  // A short hidden name beside the target, so the final move stays on one
-  // file system and works for names as long as the file system allows.
-  static unsigned serial = 0;
-  const std::string target(path);
-  const size_t cut = target.find_last_of("\\/:");
-  const std::string directory = cut == std::string::npos ? std::string() : target.substr(0, cut + 1);
-  std::string temp;
-  FILE *file = nullptr;
-  for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-    char name[48];
-    std::snprintf(name, sizeof name, ".pv%lu-%u.tmp", os::ProcessId(), ++serial);
-    temp = directory + name;
-    file = os::CreateNewFile(temp.c_str());
+  os::Replacement *replacement = os::BeginReplacement(path);
+  if (!replacement) return 0;
+  if (count > 0 && !os::WriteReplacement(replacement, bytes, count)) {
+    os::AbandonReplacement(replacement);
+    return 0;
   }
-  if (!file) return 0;
-  if (temp.size() < sizeof gPendingTemp) std::memcpy(gPendingTemp, temp.c_str(), temp.size() + 1);
-  bool ok = count == 0 || std::fwrite(bytes, 1, count, file) == count;
-  ok = std::fflush(file) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  if (ok) ok = os::MoveOverTarget(temp.c_str(), path);
-  if (!ok) os::RemoveFile(temp.c_str());
-  gPendingTemp[0] = '\0';
-  return ok ? 1 : 0;
+  return os::CommitReplacement(replacement) ? 1 : 0;
 }
 
 std::string GroupDigits(long long n) {

@@ -85,13 +85,11 @@ ByteString BuildHeader(int32_t n, uint8_t version, uint8_t compression, uint8_t 
 // Writes the enciphered image length into the header inside a finished image.
 void PatchRecordedSize(char *image, int32_t imageLength, const char *password);
 
-// Writes count bytes to path. Replacing goes through a temporary file in the
-// same directory that is moved over the target once complete, so a failure
-// never leaves a partial file or destroys the old one. 1 on success, else 0.
+// Writes count bytes to path. Replacing goes through os::BeginReplacement
+// (platform/replace.h): the file appears only when complete, a read-only
+// target is refused and a replaced one keeps its permissions. 1 on success,
+// else 0.
 int WriteFileBytes(const char *path, const char *bytes, size_t count, bool replace);
-
-// Makes an interrupt (Ctrl-C, termination) remove a half-written output.
-void InstallInterruptCleanup();
 
 // The decimal digits of n grouped by "," in threes.
 std::string GroupDigits(long long n);

@@ -14,6 +14,7 @@
 #include "paths.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/replace.h"
 #include "quendle.h"
 #include "version.h"
 
@@ -96,12 +97,15 @@ const char *ErrorMessage(int code) {
   }
 }
 
-void PrintSizeLine(const std::string &name, int32_t size) {
+// The size is the file's whole size: a file of 2 GiB or more is shown as
+// it is, although the pipelines cannot hold it and skip it.
+void PrintSizeLine(const std::string &name, long long size) {
+  if (size < 0) size = 0;
   SetAttribute(kProgress);
   if (size < 1048576)
-    Print("\xFE %s - %s Byte(s)\n", name.c_str(), GroupDigits(size).c_str());
+    Print("\xFE %s - %s Byte(s)\n", VisibleName(name).c_str(), GroupDigits(size).c_str());
   else
-    Print("\xFE %s - %.2f Mb\n", name.c_str(), size / 1048576.0);
+    Print("\xFE %s - %.2f Mb\n", VisibleName(name).c_str(), size / 1048576.0);
   SetAttribute(kNormal);
 }
 
@@ -169,7 +173,7 @@ void PrintError(int code, uint32_t attributeA, uint32_t attributeB) {
 
 void Run(int argc, char **argv) {
   os::InitConsole();
-  InstallInterruptCleanup();
+  os::InstallInterruptCleanup();
   SetAttribute(kNormal);
   if (argc < 2) ShowHelp(16, 7, 0);
 
@@ -265,7 +269,7 @@ void Run(int argc, char **argv) {
     bool skip = false;
     if (options.confirm) {
       SetAttribute(kProgress);
-      Print("\xFE Process %s ?", name.c_str());
+      Print("\xFE Process %s ?", VisibleName(name).c_str());
       SetAttribute(kNormal);
       int key = AskKey("YNAQ", nullptr, true, false, 0, 0xFFFFFF, 0);
       if (key == 'A') {
@@ -282,7 +286,7 @@ void Run(int argc, char **argv) {
     const std::string outputPath = outputDirectory + name + (options.bmpOutput ? ".bmp" : ".rtf");
     if (skip) continue;
 
-    if (!options.quiet) PrintSizeLine(name, FileLength(inputPath.c_str()));
+    if (!options.quiet) PrintSizeLine(name, os::FileSize(inputPath.c_str()));
 
     int code = kOk;
     if (options.decrypt) {

@@ -16,7 +16,9 @@ int EncryptFile(const char *inputPath, const char *fileName, const char *outputP
                 uint32_t attributeA, uint32_t attributeB) {
   if (!os::PathExists(inputPath)) return kFileNotFound;
 
-  if (*confirm && os::PathExists(outputPath)) {
+  // A directory in the output's place is not offered for overwriting: the
+  // write fails on it.
+  if (*confirm && os::PathExists(outputPath) && !os::IsDirectory(outputPath)) {
     SetAttribute(kError);
     Print("\xFE Overwrite: \"%s\" ?", outputPath);
     SetAttribute(attributeA | attributeB);

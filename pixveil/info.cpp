@@ -10,6 +10,7 @@
 #include "container.h"
 #include "output.h"
 #include "owned_string.h"
+#include "paths.h"
 #include "platform/files.h"
 
 namespace pixveil {
@@ -126,7 +127,7 @@ void ShowHeaderInfo(const char *data, long available, long long imageSize, const
         if (field[0] != '\0') {
           if (std::strlen(field.c_str()) == nameLength) {
             SetAttribute(kSuccess);
-            Print("%s\n", field.c_str());
+            Print("%s\n", VisibleName(field.c_str()).c_str());
             SetAttribute(attributeA | attributeB);
           } else {
             Print("\xFE Password confirmation:   INVALID PASSWORD\n");
@@ -141,7 +142,7 @@ void ShowHeaderInfo(const char *data, long available, long long imageSize, const
 int ShowFileInfo(const char *inputPath, const char *fileName, const char *password, uint32_t attributeA,
                  uint32_t attributeB) {
   if (!os::PathExists(inputPath)) {
-    Print("File: \"%s\" was not found\n", inputPath);
+    Print("File: \"%s\" was not found\n", VisibleName(inputPath).c_str());
     return kFileNotFound;
   }
   const int32_t size = FileLength(inputPath);
@@ -158,7 +159,7 @@ int ShowFileInfo(const char *inputPath, const char *fileName, const char *passwo
   if (got == 0) return kNothingDone;
   buffer[got] = '\0';
 
-  Print("\n\xFE File Information for: \"%s\"\n", fileName);
+  Print("\n\xFE File Information for: \"%s\"\n", VisibleName(fileName).c_str());
   Print("-------------------------------------------------------------\n");
   if (password && *password) Print("\xFE Attempting to get protected info with given password\n");
 

@@ -40,4 +40,19 @@ std::string CutToPath(const std::string &text) {
   return text.size() > kMaxPath ? text.substr(0, kMaxPath) : text;
 }
 
+std::string VisibleName(const std::string &name) {
+  std::string shown;
+  shown.reserve(name.size());
+  for (char c : name) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) {
+      shown.push_back('^');
+      shown.push_back(static_cast<char>(byte ^ 0x40));
+    } else {
+      shown.push_back(c);
+    }
+  }
+  return shown;
+}
+
 }  // namespace pixveil

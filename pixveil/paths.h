@@ -17,6 +17,10 @@ std::string NamePart(const std::string &path);
 std::string AddSeparator(const std::string &path);
 // Cuts a copy at the working-copy limit.
 std::string CutToPath(const std::string &text);
+// A name from a file or a container as it may be printed: control bytes
+// (below 32, and 127) in caret notation ("^[" for ESC, "^?" for DEL), so no
+// name can move the cursor, retitle or clear the terminal.
+std::string VisibleName(const std::string &name);
 
 }  // namespace pixveil
 

@@ -30,9 +30,10 @@ const char kDocumentEnd[] = "}";
 constexpr uint32_t kHugeJoin = 104857600;
 
 // The string-building join's errors, as the tool's own codes: 4 is memory,
-// the others (disk space, the temporary file) a failed write.
+// 5 a temporary disk without room, the others a failed temporary file.
 int JoinErrorCode(int16_t error) {
   if (error == 0 || error == 4) return kOutOfMemory;
+  if (error == 5) return kNoDiskSpace;
   return kWriteFailed;
 }
 

@@ -7,6 +7,8 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   wine64 googletest
   clang libclang-rt-14-dev
+  tzdata php-cli
+  ccache
 )
 missing=()
 for pkg in "${packages[@]}"; do

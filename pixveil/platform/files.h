@@ -1,7 +1,7 @@
 // files.h -- the file-system services the tool needs beyond the standard
 // library: existence, directory search, directory creation, the working
-// directory, names the platform accepts, and moving a finished file over its
-// target in one step.
+// directory and names the platform accepts. Output files are written through
+// platform/replace.h.
 #ifndef PIXVEIL_PLATFORM_FILES_H
 #define PIXVEIL_PLATFORM_FILES_H
 
@@ -23,6 +23,8 @@ bool IsAbsolutePathArgument(const char *argument);
 
 // True when anything exists at the path.
 bool PathExists(const char *path);
+// Size in bytes of the file at path, all 64 bits of it; -1 when there is none.
+long long FileSize(const char *path);
 // True when the path names a directory.
 bool IsDirectory(const char *path);
 // True when both paths name one existing file (through links, other spellings
@@ -47,15 +49,6 @@ void FindClose(DirectorySearch *search);
 // True when name is usable as a file name on its own here: no separator of
 // either kind, no drive, nothing the platform forbids, not "." or "..".
 bool IsPlainFileName(const std::string &name);
-
-// Opens a file that must not exist yet, for binary writing; null on failure.
-FILE *CreateNewFile(const char *path);
-// Moves a finished file over target (replacing it) in one step.
-bool MoveOverTarget(const char *from, const char *target);
-// Deletes a file; false when it could not be deleted.
-bool RemoveFile(const char *path);
-// A number that differs between processes, for temporary names.
-unsigned long ProcessId();
 
 }  // namespace os
 

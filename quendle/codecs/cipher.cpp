@@ -164,7 +164,8 @@ int32_t PasswordChecksum(const char *text) {
 
 QUENDLE_API int16_t QCALL EncryptString(char *data, int32_t length, const char *password, const char *secondKey,
                                         int16_t mode) {
-  if (!password || !*password || length <= 0) return 0;
+  // A null buffer is refused like every other export's null pointer.
+  if (!data || !password || !*password || length <= 0) return 0;
   auto *bytes = reinterpret_cast<uint8_t *>(data);
   auto *key = reinterpret_cast<const uint8_t *>(password);
   auto keyLength = static_cast<uint32_t>(std::strlen(password));

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frame/bytestring.h"
+#include "frame/string_array.h"
 #include "platform/automation.h"
 #include "platform/system.h"
 
@@ -11,14 +12,6 @@ namespace {
 
 constexpr uint16_t kTypeReservedBits = 0x0F00;
 constexpr uint8_t kLastValidBaseType = QVT_CLSID;
-
-const QSafeArray *VariantArray(const QVariant *variant) {
-  if (variant->vt & QVT_BYREF) {
-    auto *slot = static_cast<QSafeArray *const *>(variant->data.byref);
-    return slot ? *slot : nullptr;
-  }
-  return variant->data.parray;
-}
 
 }  // namespace
 
@@ -61,7 +54,7 @@ QUENDLE_API int16_t QCALL IsValidVariant(const QVariant *variant) {
 
 QUENDLE_API int32_t QCALL ElementCount(const QVariant *variant) {
   if (!variant || !IsValidVariant(variant) || !(variant->vt & QVT_ARRAY)) return 0;
-  const QSafeArray *array = VariantArray(variant);
+  const QSafeArray *array = frame::ArrayOfVariant(variant);
   return array ? static_cast<int32_t>(array->rgsabound[0].cElements) : 0;
 }
 

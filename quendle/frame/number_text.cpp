@@ -1,116 +1,149 @@
 // number_text.cpp -- exact fixed-point text of a double. The value is an
 // integer times a power of two, so value x 10^decimals is worked out exactly
-// in a small big-number and rounded once: no digit depends on the platform.
+// in a small big number and rounded once: no digit depends on the platform.
 #include "frame/number_text.h"
 
 #include <cmath>
 #include <cstdint>
-#include <vector>
+#include <cstring>
 
 namespace frame {
 namespace {
 
-// Little-endian 32-bit limbs of a non-negative integer.
-using BigInt = std::vector<uint32_t>;
+// An unsigned integer of up to kLimbs 32-bit limbs, least significant first:
+// enough for the largest double times 10^10 (1024 + 34 bits).
+constexpr int kLimbs = 36;
 
-void MultiplySmall(BigInt &n, uint32_t factor) {
+struct BigNumber {
+  uint32_t limb[kLimbs] = {};
+  int used = 0;  // limbs in use; the top one is not zero
+};
+
+void Trim(BigNumber *n) {
+  while (n->used > 0 && n->limb[n->used - 1] == 0) --n->used;
+}
+
+void MultiplySmall(BigNumber *n, uint32_t factor) {
   uint64_t carry = 0;
-  for (uint32_t &limb : n) {
-    uint64_t product = static_cast<uint64_t>(limb) * factor + carry;
-    limb = static_cast<uint32_t>(product);
+  for (int i = 0; i < n->used; ++i) {
+    uint64_t product = uint64_t{n->limb[i]} * factor + carry;
+    n->limb[i] = static_cast<uint32_t>(product);
     carry = product >> 32;
   }
-  if (carry) n.push_back(static_cast<uint32_t>(carry));
+  if (carry) n->limb[n->used++] = static_cast<uint32_t>(carry);
 }
 
-void ShiftLeft(BigInt &n, uint32_t bits) {
-  uint32_t limbs = bits / 32, rest = bits % 32;
-  if (rest) {
-    uint32_t carry = 0;
-    for (uint32_t &limb : n) {
-      uint32_t next = limb >> (32 - rest);
-      limb = (limb << rest) | carry;
-      carry = next;
-    }
-    if (carry) n.push_back(carry);
+void ShiftLeft(BigNumber *n, int bits) {
+  int whole = bits / 32, part = bits % 32;
+  for (int i = n->used - 1 + whole + 1; i >= 0; --i) {
+    uint64_t high = i - whole >= 0 && i - whole < n->used ? n->limb[i - whole] : 0;
+    uint64_t low = part && i - whole - 1 >= 0 && i - whole - 1 < n->used ? n->limb[i - whole - 1] : 0;
+    n->limb[i] = static_cast<uint32_t>((high << part) | (part ? low >> (32 - part) : 0));
   }
-  n.insert(n.begin(), limbs, 0u);
+  n->used += whole + 1;
+  Trim(n);
 }
 
-bool BitSet(const BigInt &n, uint32_t bit) {
-  uint32_t limb = bit / 32;
-  return limb < n.size() && ((n[limb] >> (bit % 32)) & 1u);
+bool BitSet(const BigNumber &n, int bit) {
+  return bit / 32 < n.used && (n.limb[bit / 32] >> (bit % 32)) & 1u;
 }
 
-bool AnyBitBelow(const BigInt &n, uint32_t bit) {
-  for (uint32_t i = 0; i < bit; ++i)
-    if (BitSet(n, i)) return true;
-  return false;
+bool AnyBitBelow(const BigNumber &n, int bit) {
+  for (int i = 0; i < bit / 32 && i < n.used; ++i)
+    if (n.limb[i]) return true;
+  return bit % 32 && bit / 32 < n.used && (n.limb[bit / 32] & ((1u << (bit % 32)) - 1));
 }
 
-// n / 2^bits, rounded to nearest with ties to even.
-BigInt ShiftRightRounded(const BigInt &n, uint32_t bits) {
-  if (bits == 0) return n;
-  BigInt q;
-  uint32_t limbs = bits / 32, rest = bits % 32;
-  for (size_t i = limbs; i < n.size(); ++i) {
-    uint64_t pair = n[i] | (i + 1 < n.size() ? static_cast<uint64_t>(n[i + 1]) << 32 : 0);
-    q.push_back(static_cast<uint32_t>(pair >> rest));
+// n / 2^bits rounded to the nearest integer, halves to even.
+void ShiftRightRounded(BigNumber *n, int bits) {
+  bool half = BitSet(*n, bits - 1);
+  bool sticky = AnyBitBelow(*n, bits - 1);
+  int whole = bits / 32, part = bits % 32;
+  BigNumber q;
+  for (int i = 0; i + whole < n->used; ++i) {
+    uint64_t low = n->limb[i + whole];
+    uint64_t high = part && i + whole + 1 < n->used ? n->limb[i + whole + 1] : 0;
+    q.limb[i] = static_cast<uint32_t>((low >> part) | (high << (32 - part)));
+    q.used = i + 1;
   }
-  bool half = BitSet(n, bits - 1);
-  bool aboveHalf = half && AnyBitBelow(n, bits - 1);
-  bool odd = !q.empty() && (q[0] & 1u);
-  if (aboveHalf || (half && odd)) {
-    if (q.empty()) q.push_back(0);
-    size_t i = 0;
-    while (i < q.size() && ++q[i] == 0) ++i;
-    if (i == q.size()) q.push_back(1);
+  Trim(&q);
+  if (half && (sticky || (q.used && (q.limb[0] & 1u)))) {
+    int i = 0;
+    while (i < q.used && ++q.limb[i] == 0) ++i;
+    if (i == q.used) q.limb[q.used++] = 1;
   }
-  return q;
+  *n = q;
 }
 
-// Decimal digits of n, most significant first; "0" for zero.
-std::string DecimalDigits(BigInt n) {
-  std::string reversed;
-  while (!n.empty()) {
-    uint64_t remainder = 0;
-    for (size_t i = n.size(); i-- > 0;) {
-      uint64_t current = (remainder << 32) | n[i];
-      n[i] = static_cast<uint32_t>(current / 10);
-      remainder = current % 10;
-    }
-    reversed.push_back(static_cast<char>('0' + remainder));
-    while (!n.empty() && n.back() == 0) n.pop_back();
+uint32_t DivideSmall(BigNumber *n, uint32_t divisor) {
+  uint64_t rest = 0;
+  for (int i = n->used - 1; i >= 0; --i) {
+    uint64_t current = (rest << 32) | n->limb[i];
+    n->limb[i] = static_cast<uint32_t>(current / divisor);
+    rest = current % divisor;
   }
-  if (reversed.empty()) reversed = "0";
-  return std::string(reversed.rbegin(), reversed.rend());
+  Trim(n);
+  return static_cast<uint32_t>(rest);
+}
+
+// The decimal digits of n, most significant first, at least minDigits of
+// them (leading zeros added); returns their count.
+size_t WriteDigits(BigNumber n, size_t minDigits, char *out) {
+  char reversed[kFixedTextSize];
+  size_t count = 0;
+  while (n.used > 0) {
+    uint32_t group = DivideSmall(&n, 1000000000u);
+    for (int i = 0; i < 9; ++i, group /= 10) reversed[count++] = static_cast<char>('0' + group % 10);
+  }
+  while (count > minDigits && reversed[count - 1] == '0') --count;
+  while (count < minDigits) reversed[count++] = '0';
+  for (size_t i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
+  return count;
 }
 
 }  // namespace
 
+size_t WriteFixed(double value, int decimals, char *out) {
+  if (!std::isfinite(value)) return 0;
+  if (decimals < 0) decimals = 0;
+  if (decimals > kMaxFixedDecimals) decimals = kMaxFixedDecimals;
+  char *at = out;
+  if (std::signbit(value)) *at++ = '-';
+  // |value| = mantissa * 2^exponent exactly, so value * 10^decimals is exact below.
+  int exponent = 0;
+  double fraction = std::frexp(std::fabs(value), &exponent);
+  uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  exponent -= 53;
+  BigNumber scaled;
+  scaled.limb[0] = static_cast<uint32_t>(mantissa);
+  scaled.limb[1] = static_cast<uint32_t>(mantissa >> 32);
+  scaled.used = 2;
+  Trim(&scaled);
+  for (int i = 0; i < decimals; ++i) MultiplySmall(&scaled, 10u);
+  if (exponent >= 0)
+    ShiftLeft(&scaled, exponent);
+  else if (-exponent > 32 * scaled.used + 1)
+    scaled.used = 0;  // below half a unit of the last decimal
+  else
+    ShiftRightRounded(&scaled, -exponent);
+  auto places = static_cast<size_t>(decimals);
+  char digits[kFixedTextSize];
+  size_t count = WriteDigits(scaled, places + 1, digits);
+  std::memcpy(at, digits, count - places);
+  at += count - places;
+  if (places > 0) {
+    *at++ = '.';
+    std::memcpy(at, digits + count - places, places);
+    at += places;
+  }
+  return static_cast<size_t>(at - out);
+}
+
 std::string FixedText(double value, int decimals) {
   if (std::isnan(value)) return "nan";
-  bool negative = std::signbit(value);
-  if (std::isinf(value)) return negative ? "-inf" : "inf";
-  if (decimals < 0) decimals = 0;
-  int exponent = 0;
-  // mantissa x 2^(exponent - 53) is the value's magnitude, mantissa a 53-bit integer.
-  double fraction = std::frexp(std::fabs(value), &exponent);
-  auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
-  int shift = exponent - 53;
-  BigInt n{static_cast<uint32_t>(mantissa), static_cast<uint32_t>(mantissa >> 32)};
-  for (int i = 0; i < decimals; ++i) MultiplySmall(n, 10);
-  if (shift >= 0)
-    ShiftLeft(n, static_cast<uint32_t>(shift));
-  else
-    n = ShiftRightRounded(n, static_cast<uint32_t>(-shift));
-  while (!n.empty() && n.back() == 0) n.pop_back();
-  std::string digits = DecimalDigits(n);
-  if (digits.size() <= static_cast<size_t>(decimals)) digits.insert(0, decimals + 1 - digits.size(), '0');
-  std::string text = negative ? "-" : "";
-  text += digits.substr(0, digits.size() - decimals);
-  if (decimals > 0) text += "." + digits.substr(digits.size() - decimals);
-  return text;
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  char text[kFixedTextSize];
+  return std::string(text, WriteFixed(value, decimals, text));
 }
 
 }  // namespace frame

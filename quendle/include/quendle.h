@@ -563,6 +563,74 @@ QUENDLE_API int32_t QCALL IsConsoleVisible(void);
 QUENDLE_API void QCALL PrintDebug(const char *text);
 /* CloseConsole, then ends the process with the exit code; does not return. */
 QUENDLE_API void QCALL ExitProgram(int32_t code);
+
+/* ---- files: paths, directories and file enumeration ------------------------- */
+
+/* Paths are worked on as copies of at most 260 characters: a longer one is cut
+   there first. "\" separates path components (on Linux "/" too, and the
+   library adds "/" there where it adds a separator). */
+
+/* The name part: the text after the last separator ("x.txt" of "C:\dir\x.txt").
+   New text ByteString; null for an empty path or when the path ends with a
+   separator. */
+QUENDLE_API ByteString QCALL GetFileName(const char *path);
+/* The extension with its dot: from the last "." found scanning back from the
+   end, unless a separator comes first (".gz" of "a.tar.gz"). New text
+   ByteString; null when there is none. */
+QUENDLE_API ByteString QCALL GetFileExt(const char *path);
+/* The text after the last "." anywhere in the path, dot excluded ("d\file" of
+   "C:\dir.d\file"). New text ByteString; null when there is no "." or
+   nothing follows it. */
+QUENDLE_API ByteString QCALL FileType(const char *path);
+/* The path with a separator added: always for 4 to 259 characters, for 3 only
+   after a drive ("C:x"), for 1 or 2 only without a ":" ("ab"), never when it
+   ends with one already or has 260 characters. New text ByteString; null for
+   an empty path. */
+QUENDLE_API ByteString QCALL AddTrailingSlash(const char *path);
+/* The full path the system makes of the path (from the current directory,
+   "." and ".." resolved). New text ByteString; null for an empty path, on
+   failure, or when the full path does not fit the system's 260-byte path
+   buffer (259 characters and its terminator). */
+QUENDLE_API ByteString QCALL GetNormalisedPath(const char *path);
+/* The current directory. New text ByteString; null on failure or when it is
+   longer than 259 characters. */
+QUENDLE_API ByteString QCALL GetCurrentDir(void);
+/* Makes the path the current directory: -1 done, 0 on failure or for an empty
+   path. */
+QUENDLE_API int16_t QCALL SetCurrentDir(const char *path);
+/* Creates every missing directory along the path ("C:\a\b\c", "a/b", a
+   leading separator meaning the root of the current drive) and returns how
+   many it created; directories that exist already are passed, not counted. A
+   level that cannot be made (a file of that name, no access) makes every
+   deeper one fail as well; what was made stays. 0 for an empty path. */
+QUENDLE_API int16_t QCALL MKDirs(const char *path);
+/* Overwrites a file's bytes where they lie with random data, then deletes it.
+   Without fullWipe only the first 102400 bytes are overwritten. The written
+   data is forced out to the device before the deletion. Status: 0 done,
+   1 empty path, 2 no such file, 3 it cannot be opened for writing (a read-only
+   file, a file in use) or the overwrite failed (the file then stays where it
+   was, possibly partly overwritten), 4 it cannot be deleted (already
+   overwritten). A file of 0 bytes, a directory or a name with wildcards is
+   deleted (or refused, 4) without writing.
+   What overwriting does not guarantee: on journaling or copy-on-write file
+   systems (and with snapshots or backups) older copies of the data may live on
+   in the journal or in blocks the file no longer uses; on flash storage (SSDs,
+   memory cards) the device writes new data to fresh cells and keeps the old
+   ones until it erases them in its own time. Use full-disk encryption where
+   that matters. */
+QUENDLE_API int16_t QCALL WipeFile(const char *path, int16_t fullWipe);
+/* Clears the read-only attribute when mode has bit 0x80 (write permission)
+   set, else sets it; the other attributes stay. -1 done, 0 when the
+   attributes cannot be read or written, and for an empty path. On Linux the
+   read-only state is the owner's write permission (setting it removes every
+   write permission); a directory's is left alone there, as it does not stop
+   files being made in it on Windows either. */
+QUENDLE_API int16_t QCALL Chmod(const char *path, int16_t mode);
+/* Asks the shell to show the properties sheet of an existing file or
+   directory, owned by the given window: -1 when the shell took the request,
+   0 for an empty or missing path or when it refused (always on Linux). */
+QUENDLE_API int16_t QCALL ShowFileProperties(const char *path, int32_t ownerWindow);
+
 /* ---- files: disks, volumes and network drives -------------------------------- */
 
 /* A drive is named by the first character of a text (as it stands: "c", "C:"
@@ -669,6 +737,174 @@ QUENDLE_API double QCALL Expr(const char *text, int16_t *error);
    on failure, when the result is 0.0; a null or empty text gives error 7; a
    null error pointer gives 0.0 and nothing else. */
 QUENDLE_API double QCALL Expression(const char *text, int16_t *error);
+/* ---- frame: arrays and sorting ----------------------------------------- */
+
+/* Arrays arrive by reference (QSafeArray **) or inside a variant, directly
+   or by reference. Sorts reorder the caller's own array; equal elements end
+   in an unspecified order. */
+
+/* Dimensions of the array the variant holds; 0 when it holds none. */
+QUENDLE_API int32_t QCALL GetArrayDimensions(const QVariant *variant);
+/* Elements of the array the variant holds (rightmost dimension); 0 when it
+   holds none. */
+QUENDLE_API int32_t QCALL GetArrayCount(const QVariant *variant);
+/* Sorts a string array in place. wide non-zero compares UTF-16 units
+   (wcscmp), zero compares bytes up to the first zero byte (strcmp, for arrays
+   of byte strings); caseInsensitive maps A-Z onto a-z first. A null string
+   sorts before every other (after, descending). -1 sorted; 0 for a null or
+   empty array, one that is not a string array, or a failed lock. */
+QUENDLE_API int16_t QCALL QSortStr(QSafeArray **arrayReference, int16_t descending, int16_t caseInsensitive,
+                                   int16_t wide);
+/* Sorts the strings of a String array (as QSortStr, wide) or of a Variant
+   array holding only strings, Empty and Null (Null elements come back Empty,
+   first ascending), and returns a copy of the argument the caller clears;
+   VT_EMPTY when it sorted nothing (other arrays or element types, no memory),
+   the array then unchanged. */
+QUENDLE_API QVariant *QCALL QSort(QVariant *result, QVariant *variant, int16_t descending, int16_t caseInsensitive);
+/* Sorts an Integer, Long, Single, Double or Date array, or a Variant array
+   whose elements share one of those types (Empty and Null elements take part
+   as 0 and come back as that type), by value; NaNs sort after every number.
+   Returns a copy of the argument the caller clears; VT_EMPTY for any other
+   array or mixed types, the array then unchanged. */
+QUENDLE_API QVariant *QCALL QSortVal(QVariant *result, QVariant *variant, int16_t descending);
+/* New text ByteString: the strings of a one-dimensional String array (or the
+   string elements of a Variant array) converted to ANSI, with delimiter
+   (null: a space) between them; empty ones left out when skipEmpty is
+   non-zero. Empty ByteString for a variant that is no array or an array of
+   another type; null for a null or Empty variant, an array of other than one
+   dimension, an empty String array or no memory. */
+QUENDLE_API ByteString QCALL Join(const QVariant *variant, const char *delimiter, int16_t skipEmpty);
+/* New UTF-16 automation string (caller frees with SysFreeString) from ANSI
+   text; null for null text or when limit is 1..length (never cut short). */
+QUENDLE_API QOleChar *QCALL AToB(const char *text, int32_t limit);
+/* New text ByteString from a UTF-16 automation string; null for a null string
+   or when limit is 1..byte length - 1 (never cut short). */
+QUENDLE_API ByteString QCALL BToA(const QOleChar *wide, int32_t limit);
+
+/* ---- text: splitting, tokenising, CSV fields and words ---------------- */
+
+/* The array results below are one-dimensional arrays of UTF-16 strings
+   (VT_ARRAY|VT_BSTR) converted from the ANSI pieces, lower bound 0 for a base
+   below 1 and 1 otherwise; an empty piece leaves its element a null string.
+   The caller clears the variant. VT_EMPTY for a null or empty text or when
+   memory runs out. */
+
+/* Tokens of text cut at any byte of delimiters (null or empty: a space).
+   mode 0: strtok rules (runs of delimiters count as one, no empty tokens).
+   Other modes: the case-insensitive tokeniser (letters match either case,
+   consecutive delimiters give empty tokens, and a text without any delimiter
+   gives no token). No tokens give one empty element. Keeps state: a non-zero
+   mode ends any tokenisation in progress (see TestFunc). */
+QUENDLE_API QVariant *QCALL Tokenise(QVariant *result, const char *text, const char *delimiters, int32_t base,
+                                     int16_t mode);
+/* Fields of text between non-overlapping occurrences of the separator (found
+   exactly, or ignoring the case of A to Z when ignoreCase is non-zero); empty
+   separator: a space; null separator or none found: the whole text as the one
+   element. An empty field, the last included, leaves its element null. */
+QUENDLE_API QVariant *QCALL StrSplit(QVariant *result, const char *text, const char *separator, int32_t base,
+                                     int16_t ignoreCase);
+/* Fields of text cut at the separator byte (0: a comma) by strtok rules (runs
+   of separators count as one), each stripped of surrounding tabs and spaces,
+   then of one leading and one trailing double quote. Separators inside quotes
+   still cut. VT_EMPTY also when there is no field. */
+QUENDLE_API QVariant *QCALL CSVSplit(QVariant *result, const char *text, int32_t base, uint8_t separator);
+/* Number of words: runs of ASCII letters and digits, with single hyphens
+   between them ("well-known" is one word); 0 for null or empty text. */
+QUENDLE_API int32_t QCALL WordCount(const char *text);
+/* The words WordCount counts, in order; VT_EMPTY when there is none. */
+QUENDLE_API QVariant *QCALL WordList(QVariant *result, const char *text, int16_t base);
+
+/* ---- codecs: URL, Base64 and Rot13 ---------------------------------------- */
+
+/* New text ByteString: the text with every byte other than the ASCII letters,
+   digits and $&+,/:;=?@-_.!*'() written as "%" and two upper-case hex digits
+   ("+" stays "+"); null for null or empty. */
+QUENDLE_API ByteString QCALL URLEncode(const char *text);
+/* New text ByteString: form decoding, so "+" becomes a space (unlike
+   URLEncode, which leaves "+" alone: a "+" that must survive a round trip is
+   sent as %2B). "%" and the next two characters become one byte, read as
+   HexToInt reads two characters (an invalid first one gives byte 0); a "%"
+   with fewer than two characters after it stays. The result ends at the
+   first zero byte decoded; null for null, empty or an empty result. */
+QUENDLE_API ByteString QCALL URLDecode(const char *text);
+/* New ByteString: Base64 of the text up to its first zero byte (standard
+   alphabet, "=" padding), with "\r\n" after every lineLength characters
+   rounded down to a multiple of 4 (no breaks below 4; none after the padded
+   last group). Null for null, empty or more than 13714620 bytes. */
+QUENDLE_API ByteString QCALL EncodeString64(const char *text, int32_t lineLength);
+/* New binary ByteString: the bytes of a Base64 text, skipping every character
+   outside the alphabet and "=", decoding on after padding (concatenated
+   blocks), dropping an incomplete last group; *lengthOut (when given)
+   receives the byte count. Null, with *lengthOut untouched, for null or a
+   text shorter than 4 bytes. */
+QUENDLE_API ByteString QCALL DecodeString64(const char *text, int32_t *lengthOut);
+/* Keeps only the Base64 alphabet and "-" of the caller's text ("=" goes):
+   the caller's variable is replaced by a new ByteString with the kept
+   characters (its old handle freed) and another new copy is returned. When
+   nothing is kept the variable holds an empty ByteString and the result is
+   null; null for a null reference or handle (the variable then untouched). */
+QUENDLE_API ByteString QCALL Base64Filter(ByteString *reference);
+/* Rotates the ASCII letters by 13 in place, up to the first zero byte, and
+   returns the same pointer (not a new string: do not free it separately);
+   null stays null. */
+QUENDLE_API ByteString QCALL Rot13(char *text);
+
+/* ---- text: RTF header extraction ------------------------------------------ */
+
+/* New text ByteString: the header of a Rich Text document, from its "{\rtf1"
+   (after leading tabs and spaces; letter case ignored) up to the first byte
+   that is not one of the header control words the scanner knows (font, colour,
+   code-page, language and character settings; both "\deflang" and "\defang"
+   count), braces or white space. *length is set to 0 first and to the
+   header's byte count when one is returned. Null (length 0) for a null length
+   pointer, a null or empty document, one that does not start with "{\rtf1",
+   one with nothing after it, or one with no body text. */
+QUENDLE_API ByteString QCALL RTFGetHeader(const char *document, int32_t *length);
+
+/* ---- dates: numeric helpers, shifts, rotations and nibble packing --------- */
+
+/* floor(value * 10^decimals + 0.5) / 10^decimals: halves round toward plus
+   infinity (-2.5 gives -2); decimals may be negative (1234, -2 gives 1200). */
+QUENDLE_API double QCALL Round(double value, int16_t decimals);
+/* The smallest whole number not below / the largest not above the value. */
+QUENDLE_API double QCALL Ceil(double value);
+QUENDLE_API double QCALL Floor(double value);
+/* The remainder of dividend / divisor with the dividend's sign (exact, as
+   fmod); NaN for a divisor of 0. */
+QUENDLE_API double QCALL FMod(double dividend, double divisor);
+/* The fractional part with the value's sign (-2.75 gives -0.75), and the
+   whole part truncated toward zero (-2.75 gives -2). */
+QUENDLE_API double QCALL Fraction(double value);
+QUENDLE_API double QCALL Integral(double value);
+/* Shifts of the value taken unsigned; the count is reduced to its low 3, 4 or
+   5 bits (so counts at or beyond the width, or negative, wrap); bits shifted
+   out are lost, zeros come in; the result is the low 8, 16 or 32 bits. */
+QUENDLE_API uint8_t QCALL ShlByte(uint8_t value, int32_t count);
+QUENDLE_API uint8_t QCALL ShrByte(uint8_t value, int32_t count);
+QUENDLE_API int16_t QCALL ShlInt(int16_t value, int32_t count);
+QUENDLE_API int16_t QCALL ShrInt(int16_t value, int32_t count);
+QUENDLE_API int32_t QCALL ShlLong(int32_t value, int32_t count);
+QUENDLE_API int32_t QCALL ShrLong(int32_t value, int32_t count);
+/* Rotations within 8, 16 or 32 bits by the count's low 3, 4 or 5 bits. */
+QUENDLE_API uint8_t QCALL RotlByte(uint8_t value, int32_t count);
+QUENDLE_API uint8_t QCALL RotrByte(uint8_t value, int32_t count);
+QUENDLE_API int16_t QCALL RotlInt(int16_t value, int32_t count);
+QUENDLE_API int16_t QCALL RotrInt(int16_t value, int32_t count);
+QUENDLE_API int32_t QCALL RotlLong(int32_t value, int32_t count);
+QUENDLE_API int32_t QCALL RotrLong(int32_t value, int32_t count);
+/* New binary ByteString: numeric text ("0"-"9", "+", ",", "-", ".", space)
+   packed two characters to a byte as codes 1..15, the first in the high
+   half; an odd last character leaves 0 in the low half. Packing stops at the
+   first other character; at most maximum characters are read when maximum
+   is 1 or more. Null for null, empty or nothing packed. */
+QUENDLE_API ByteString QCALL BitPack(const char *text, int32_t maximum);
+/* New text ByteString: the characters of packed bytes up to the first zero
+   byte (at most maximum bytes when maximum is 1 or more); a low half of 0
+   adds nothing, a high half of 0 reads as "/". Null for null or empty. */
+QUENDLE_API ByteString QCALL BitUnPack(const char *data, int32_t maximum);
+/* -1 when every byte of the text equals the first byte of character, else 0;
+   an empty text gives -1 only with an empty character. Nulls count as empty. */
+QUENDLE_API int32_t QCALL IsAllChar(const char *text, const char *character);
 
 #ifndef _WIN32
 /* ---- Linux only: the automation services Windows has in oleaut32 -------- */
@@ -728,6 +964,22 @@ QUENDLE_API void VariantInit(QVariant *variant);
    which leaves it as it was. */
 QUENDLE_API int32_t VariantClear(QVariant *variant);
 #endif
+
+/* ---- text: IPv4 address text ------------------------------------------- */
+
+/* The value of dotted address text, a.b.c.d = a*2^24 + b*2^16 + c*2^8 + d. A
+   part may be empty (0) or have leading zeros; a space ends a part as a point
+   does. 0 for a null text, one without exactly three points, with more than
+   four parts, a part of more than three digits or above 255. */
+QUENDLE_API double QCALL IPToLong(const char *address);
+/* New ByteString: the dotted text of the low 32 bits of the value truncated
+   toward zero ("0.0.0.0" for NaN and infinities). */
+QUENDLE_API ByteString QCALL LongToIP(double value);
+/* 255 when address lies in network "a.b.c.d/n" (n 1..32, blanks around the
+   address and before n allowed), else 0 (also for texts that are no address). */
+QUENDLE_API int32_t QCALL MatchCIDR(const char *address, const char *network);
+/* The calling process's identifier. */
+QUENDLE_API int32_t QCALL GetPID(void);
 
 /* ---- text: number grouping, word wrap and user-interface helpers ------- */
 
@@ -854,5 +1106,68 @@ QUENDLE_API ByteString QCALL GetRTF(int32_t window, int32_t maximum);
    (each optional): -1 when the client sent the message; 0 when the user
    cancelled, the logon failed, or there is no mail client. */
 QUENDLE_API int32_t QCALL MapiSend(int32_t owner, const char *attachment, const char *subject, const char *body);
+
+/* ---- dates: PHP-style date formatting ----
+   The format language: d D j l N S w z W F m M n t L Y y o a A B g G h H i s
+   e T I O P Z U each stand for one field; the first "r", "c" or "C" of a
+   format stands for "D, d M Y H:i:s O", "Y-m-d\\TH:i:sO" or "D M d H:i:s Y";
+   a backslash makes the next character literal; all else is copied. Zone
+   letters use the standard offset and name of the runtime's zone (TZ, or the
+   system zone on Windows); I tells whether daylight time is in force now. The
+   result is at most 1024 characters. A null or empty format means
+   "D, jS F Y H:i:s". */
+/* The current local date and time formatted; the caller frees it. Null when
+   the result is empty or the format is longer than 1024 characters. */
+QUENDLE_API ByteString QCALL PHPDateNow(const char *format);
+/* A serial date (days since 1899-12-30, whole part 25569..49710, i.e.
+   1970-01-01..2036-02-05) formatted as wall-clock time; the caller frees it.
+   Null for a date out of that range, an empty result or a format longer than
+   1024 characters. */
+QUENDLE_API ByteString QCALL PHPDate(double serial, const char *format);
+
+/* ---- dates: date conversions and date text ----
+   A serial date counts days since 1899-12-30 plus the fraction of a day
+   (25569.0 is 1970-01-01 00:00); a Unix time counts seconds since 1970-01-01
+   00:00:00 UTC. */
+/* The Unix time of a serial date read as local standard time (never daylight
+   time), a whole number; -1.0 when the whole part is outside 25569..49710. */
+QUENDLE_API double QCALL VBDateToCTime(double serial);
+/* unixTime / 86400 + 25569, with no zone correction. */
+QUENDLE_API double QCALL CTimeToVBDate(double unixTime);
+/* The serial date moved by the zone's daylight bias (one hour later in most
+   zones with daylight saving), whatever the date; unchanged in a zone without
+   daylight-saving rules or when the system cannot tell. */
+QUENDLE_API double QCALL DSTAdjust(double serial);
+/* The value with twelve decimals ("%.12f", halves to even, "inf", "-inf",
+   "nan"), cut to 22 characters; the caller frees it. */
+QUENDLE_API ByteString QCALL VBDateStr(double serial);
+/* The millisecond reading of a serial date's fraction: the fraction's digits
+   past the fifth decimal of a day, rounded up, -999..999; 0 for NaN. */
+QUENDLE_API int16_t QCALL VBDateMsecs(double serial);
+/* The double's eight bytes in memory order as 16 upper-case hexadecimal
+   digits; the caller frees it. */
+QUENDLE_API ByteString QCALL DateToHex(double serial);
+/* The double whose bytes a text of exactly 16 hexadecimal digits gives (each
+   pair read as HexToChar reads it); 0.0 for null or any other length. */
+QUENDLE_API double QCALL HexToDate(const char *text);
+/* "D/M/YY" (5 to 8 characters, separators "/", "-" or "\\", runs count as
+   one) to "YYYYMMDD": century 20 for years below 51, else 19; a longer year
+   gives its first two digits. Null unless exactly three numbers above zero
+   are found, the day is 1..31 and the month 1..12. The caller frees it. */
+QUENDLE_API ByteString QCALL UKShortToISODate(const char *text);
+/* "D/M/YYYY" (5 to 10 characters) to "YYYYMMDD"; null as UKShortToISODate,
+   and for a year outside 1000..9999. The caller frees it. */
+QUENDLE_API ByteString QCALL UKToISODate(const char *text);
+/* "YYYYMMDD" (exactly eight digits, not range-checked) to "DD/MM/YYYY"; null
+   for anything else. The caller frees it. */
+QUENDLE_API ByteString QCALL ISOToUKDate(const char *text);
+/* -1 for a Gregorian leap year (remainders follow the sign: -4 is one), else 0. */
+QUENDLE_API int32_t QCALL IsLeapYear(int16_t year);
+/* The English ordinal suffix of number ("st", "nd", "rd", "th"; 11, 12, 13,
+   111... give "th"), or "xx" below 1; the caller frees it. */
+QUENDLE_API ByteString QCALL NumOrd(int16_t number);
+/* Suspends the calling thread for 1..32767 milliseconds; 0 or less returns
+   at once. */
+QUENDLE_API void QCALL WinSleep(int16_t milliseconds);
 
 #endif /* QUENDLE_H */

@@ -19,12 +19,6 @@ constexpr size_t kGroupedMax = 512;
 // kGroupedMax. A fraction that would run past kGroupedMax is cut there.
 char *GroupThousands(const char *text, char *area, int decimals);
 
-// The double written as the C library's "%.10f" writes it, digit for digit on
-// every target: the exact binary value rounded to ten decimals, halves to
-// even, "-" for every negative value including -0. Returns the length; area
-// has room for 330 characters. Not for infinities or NaN.
-size_t FormatTenDecimals(double value, char *area);
-
 }  // namespace text
 
 #endif

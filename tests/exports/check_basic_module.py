@@ -3,7 +3,7 @@
 
 Each portable name of the export list must have exactly one Declare, and the
 bytes that Basic pushes for that Declare must equal the list's @N: 8 for a
-Double passed ByVal, 4 for every other argument (ByRef arguments and arrays
+Double or Currency passed ByVal, 4 for every other argument (ByRef arguments and arrays
 are addresses), plus 4 for the hidden slot of a function declared As Variant.
 """
 import argparse
@@ -32,7 +32,7 @@ def pushed_bytes(args, result):
         return total, 0
     parts = [a.strip() for a in args.split(",")]
     for part in parts:
-        total += 8 if re.match(r"ByVal \w+ As Double$", part) else 4
+        total += 8 if re.match(r"ByVal \w+ As (Double|Currency)$", part) else 4
     return total, len(parts)
 
 

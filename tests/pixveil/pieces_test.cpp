@@ -4,14 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#ifdef __linux__
+#include <sys/mount.h>
+#endif
+
 #include "container.h"
 #include "dialogue.h"
+#include "driver.h"
 #include "owned_string.h"
 #include "paths.h"
 #include "platform/files.h"
+#include "../support/scratch_dir.h"
 
 namespace {
 
@@ -76,6 +83,33 @@ TEST(RtfWrapper, ReaderFindsTheImageItWroteAndNothingElse) {
   EXPECT_EQ(pixveil::FindRtfPicture(cut.data(), cut.size(), &offset, &count), 0);
 }
 
+#ifdef __linux__
+TEST(RtfWrapper, FullTemporaryDiskIsReportedAsSuch) {
+  // Documents beyond 100 MB are joined through the temporary directory; a
+  // 64 KiB file system there stands in for a full disk.
+  const std::string small = (std::filesystem::temp_directory_path() / "pixveil-small-temp").string();
+  std::filesystem::create_directories(small);
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a small file system here";
+  {
+    testing_support::ScopedEnv temp("TEMP", small);
+    std::string image(104857600 + 1, '\0');
+    image[0] = 'B';
+    image[1] = 'M';
+    int code = 0;
+    OwnedString document(pixveil::WriteRtfDocument(image.data(), static_cast<int32_t>(image.size()), true, &code));
+    EXPECT_FALSE(document);
+    EXPECT_EQ(code, pixveil::kNoDiskSpace);
+  }
+  umount(small.c_str());
+  std::filesystem::remove(small);
+
+  testing::internal::CaptureStdout();
+  pixveil::PrintError(pixveil::kNoDiskSpace, 7, 0);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_NE(printed.find("Error: Not enough free disk space\n"), std::string::npos) << printed;
+}
+#endif
+
 TEST(PathHelpers, PartsOfThePattern) {
   const struct {
     const char *path;
@@ -111,8 +145,23 @@ TEST(PathHelpers, PartsOfThePattern) {
 
 TEST(PathHelpers, OnlyPlainNamesAreWritten) {
   for (const char *name : {"a.txt", "report final.doc", "x"}) EXPECT_TRUE(os::IsPlainFileName(name)) << name;
-  for (const char *name : {"", ".", "..", "../a", "a/b", "a\\b", "C:a", "\\\\server\\x"})
+  for (const char *name : {"", ".", "..", "../a", "a/b", "a\\b", "C:a", "\\\\server\\x", "a\x1b[2J.txt",
+                           "tab\tname", "del\x7f", "bell\x07", "line\nbreak"})
     EXPECT_FALSE(os::IsPlainFileName(name)) << name;
+}
+
+TEST(PathHelpers, NamesArePrintedWithTheirControlBytesVisible) {
+  const struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"plain name.txt", "plain name.txt"},
+      {"x\x1b]0;owned\x07.txt", "x^[]0;owned^G.txt"},
+      {std::string("nul\0", 4), "nul^@"},
+      {"del\x7f", "del^?"},
+      {"caf\xE9 \xCE\xBB", "caf\xE9 \xCE\xBB"},  // bytes above 127 are text, not control
+  };
+  for (const auto &c : cases) EXPECT_EQ(pixveil::VisibleName(c.name), c.shown) << c.shown;
 }
 
 TEST(AskKeyList, RangesAndErrors) {

@@ -14,6 +14,12 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <csignal>
+#endif
+
 #include "container_builder.h"
 #include "owned_string.h"
 #include "quendle.h"
@@ -180,6 +186,30 @@ TEST_F(PixveilTest, CreatesTheOutputDirectoryAndKeepsTheExtension) {
                                " Successfully processed 1 file(s)\n";
   EXPECT_EQ(result.output, expected);
   EXPECT_TRUE(Exists("newdir/a.txt.bmp"));
+}
+
+TEST_F(PixveilTest, PatternsFindNamesRegardlessOfCaseAsTheLibraryDoes) {
+  Write("a.txt", "hello");
+  Write("B.Txt", "world");
+  Write("notes", "no dot");
+  struct Case {
+    const char *pattern;
+    std::vector<std::string> encrypted;
+  };
+  const Case cases[] = {
+      {"*.TXT", {"B.Txt", "a.txt"}},
+      {"A.t?T", {"a.txt"}},
+      {"?.TXT", {"B.Txt", "a.txt"}},
+  };
+  for (const Case &c : cases) {
+    for (const std::string &name : c.encrypted) fs::remove(dir_ / (name + ".rtf"));
+    RunResult result = Run({c.pattern, kPassword, "/Y", "/Q"});
+    EXPECT_EQ(result.exitCode, 0) << c.pattern << ": " << result.output;
+    for (const std::string &name : c.encrypted) EXPECT_TRUE(Exists(name + ".rtf")) << c.pattern << " " << name;
+    // The library counts what the tool found, under the same rule.
+    EXPECT_EQ(FileCount((Dir() + Sep() + c.pattern).c_str()), static_cast<int32_t>(c.encrypted.size())) << c.pattern;
+  }
+  EXPECT_FALSE(Exists("notes.rtf"));
 }
 
 TEST_F(PixveilTest, AbsolutePathsAreNotSwitchesOnLinux) {
@@ -525,6 +555,9 @@ TEST_F(PixveilTest, HostileContainersAreRefusedWithTheirCode) {
       {"name dot dot", tooltest::BuildBmpContainer(Named("..")), 17},
       {"name dot", tooltest::BuildBmpContainer(Named(".")), 17},
       {"empty name", tooltest::BuildBmpContainer(Named("")), 17},
+      {"name with a terminal escape", tooltest::BuildBmpContainer(Named("x\x1b]0;owned\x07.txt")), 17},
+      {"name with a line break", tooltest::BuildBmpContainer(Named("a\nb.txt")), 17},
+      {"name with DEL", tooltest::BuildBmpContainer(Named("a\x7f.txt")), 17},
       {"lying recorded size", [] { ContainerSpec s = Named("x.txt"); s.recordedSizeDelta = 1000; return tooltest::BuildBmpContainer(s); }(), 16},
       {"truncated bitmap", goodBmp.substr(0, goodBmp.size() - 10), 16},
       {"truncated document", truncatedRtf, 19},
@@ -796,6 +829,134 @@ TEST_F(PixveilTest, DecryptionAsksBeforeReplacingAFileTheUserNeverNamed) {
     const bool asked = result.output.find(kSq + " Overwrite: \"" + Dir() + Sep() + "settings.cfg\" ?") != std::string::npos;
     EXPECT_EQ(asked, c.switches.empty()) << result.output;
     EXPECT_EQ(Read("settings.cfg"), c.replaced ? "payload" : "mine");
+  }
+}
+
+TEST_F(PixveilTest, InformationReportShowsControlBytesInNamesVisibly) {
+  Write("in.bmp", tooltest::BuildBmpContainer(Named("x\x1b]0;owned\x07.txt")));
+  RunResult result = Run({"in.bmp", kPassword, "/I"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_NE(result.output.find(kSq + " Attachment filename:    x^[]0;owned^G.txt\n"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find_first_of(std::string("\x1b\x07")), std::string::npos);
+}
+
+TEST_F(PixveilTest, DirectoryInTheOutputsPlaceIsNotOfferedForOverwriting) {
+  Write("a.txt", "aaa");
+  Write("b.txt", "bbb");
+  fs::create_directory(dir_ / "a.txt.rtf");
+  RunResult result = Run({"*.txt", kPassword}, "yy");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output.find("Overwrite"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find(kSq + " Error: Failed to write output file\n"), std::string::npos) << result.output;
+  EXPECT_TRUE(fs::is_directory(dir_ / "a.txt.rtf"));
+  EXPECT_TRUE(fs::is_regular_file(dir_ / "b.txt.rtf"));
+
+  // The same for a stored name that names a directory.
+  ASSERT_EQ(Run({"b.txt.rtf", kPassword, "/Q"}).exitCode, 0);
+  fs::remove(dir_ / "b.txt");
+  fs::create_directory(dir_ / "b.txt");
+  RunResult back = Run({"b.txt.rtf", kPassword, "/D"});
+  EXPECT_EQ(back.output.find("Overwrite"), std::string::npos) << back.output;
+  EXPECT_NE(back.output.find(kSq + " Error: Failed to write output file\n"), std::string::npos) << back.output;
+}
+
+TEST_F(PixveilTest, SizesOfTwoGibibytesAndMoreArePrintedAsTheyAre) {
+  // Sparse files: their size costs no disk. The pipelines cannot hold them
+  // and skip them, as before.
+  const struct {
+    unsigned long long size;
+    const char *shown;
+  } cases[] = {
+      {2147483648ull, "2048.00"},
+      {3221225472ull + 524288, "3072.50"},
+      {5368709120ull, "5120.00"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.shown);
+    Write("big.bin", "");
+    fs::resize_file(dir_ / "big.bin", c.size);
+    RunResult result = Run({"big.bin", kPassword, "/Y"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.output.find(kSq + " big.bin - " + c.shown + " Mb\n"), std::string::npos) << result.output;
+    EXPECT_EQ(Files(), std::vector<std::string>{"big.bin"});
+  }
+}
+
+// ---- how outputs are written -------------------------------------------------------
+
+TEST_F(PixveilTest, ReadOnlyTargetsAreNotReplaced) {
+  Write("a.txt", "aaa");
+  ASSERT_EQ(Run({"a.txt", kPassword, "/Q"}).exitCode, 0);
+  Write("a.txt", "old");
+  struct Case {
+    const char *title;
+    std::string file;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"encrypting", "a.txt.rtf", {"a.txt", kPassword, "/Y"}},
+      {"decrypting", "a.txt", {"a.txt.rtf", kPassword, "/D", "/Y"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    const std::string before = Read(c.file);
+    fs::permissions(dir_ / c.file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    RunResult result = Run(c.arguments);
+    fs::permissions(dir_ / c.file, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.output.find(kSq + " Error: Failed to write output file\n"), std::string::npos) << result.output;
+    EXPECT_EQ(Read(c.file), before);
+  }
+  EXPECT_EQ(Files(), (std::vector<std::string>{"a.txt", "a.txt.rtf"})) << "no temporary file is left";
+}
+
+TEST_F(PixveilTest, ReplacedFilesKeepTheirProtection) {
+#ifdef _WIN32
+  Write("a.txt", "aaa");
+  Write("a.txt.rtf", "old");
+  ASSERT_TRUE(SetFileAttributesA(PathOf("a.txt.rtf").c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_EQ(Run({"a.txt", kPassword, "/Y", "/Q"}).exitCode, 0);
+  EXPECT_EQ(Read("a.txt.rtf").compare(0, 5, "{\\rtf"), 0);
+  EXPECT_NE(GetFileAttributesA(PathOf("a.txt.rtf").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+#else
+  const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+  const fs::perms shared = ownerOnly | fs::perms::group_read | fs::perms::others_read;
+  Write("a.txt", "aaa");
+  ASSERT_EQ(Run({"a.txt", kPassword, "/Q"}).exitCode, 0);
+  EXPECT_EQ(fs::status(dir_ / "a.txt.rtf").permissions(), shared) << "a new file gets the default bits";
+  fs::permissions(dir_ / "a.txt.rtf", ownerOnly);
+  ASSERT_EQ(Run({"a.txt", kPassword, "/Y", "/Q"}).exitCode, 0);
+  EXPECT_EQ(fs::status(dir_ / "a.txt.rtf").permissions(), ownerOnly);
+  fs::permissions(dir_ / "a.txt", ownerOnly);
+  ASSERT_EQ(Run({"a.txt.rtf", kPassword, "/D", "/Y", "/Q"}).exitCode, 0);
+  EXPECT_EQ(Read("a.txt"), "aaa");
+  EXPECT_EQ(fs::status(dir_ / "a.txt").permissions(), ownerOnly);
+#endif
+}
+
+TEST_F(PixveilTest, InterruptedRunsLeaveNoPartialOutput) {
+  // A large input keeps the tool writing long enough to be stopped there.
+  Write("big.bin", RandomBytes(12 << 20, 7));
+  struct Case {
+    const char *title;
+    int stop;
+  };
+#ifdef _WIN32
+  const Case cases[] = {{"terminated", 0}};
+#else
+  const Case cases[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGKILL", SIGKILL}};
+#endif
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    bool caught = false;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+      caught = tooltest::InterruptWhileWriting(tooltest::ToolPath(), {"big.bin", kPassword, "/BMP", "/NC", "/Y"},
+                                               Dir(), "big.bin", c.stop);
+      EXPECT_EQ(Files(), std::vector<std::string>{"big.bin"});
+      fs::remove(dir_ / "big.bin.bmp");
+    }
+    EXPECT_TRUE(caught) << "the tool was never seen writing";
   }
 }
 

@@ -25,6 +25,14 @@ RunResult RunProgram(const std::string &program, const std::vector<std::string> 
                      const std::string &directory, const std::string &input,
                      const std::vector<std::pair<std::string, std::string>> &environment = {});
 
+// Runs program in directory without input and stops it while it writes an
+// output: as soon as a file other than ignoredFile is open for it in the
+// directory, it gets the signal stop (Linux; on Windows the process is
+// terminated, as a kill would). True when the stop reached it mid-write;
+// false when it ended first.
+bool InterruptWhileWriting(const std::string &program, const std::vector<std::string> &arguments,
+                           const std::string &directory, const std::string &ignoredFile, int stop);
+
 // True on the Windows build.
 bool OnWindows();
 

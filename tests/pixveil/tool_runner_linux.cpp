@@ -1,6 +1,8 @@
 // tool_runner_linux.cpp -- runs the tool through fork and exec with files
 // for its standard streams.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +69,58 @@ RunResult RunProgram(const std::string &program, const std::vector<std::string> 
   unlink(inName);
   unlink(outName);
   return result;
+}
+
+namespace {
+
+// True when the process has a file open in directory other than ignoredFile.
+bool HoldsFileIn(pid_t pid, const std::string &directory, const std::string &ignoredFile) {
+  const std::string fdDirectory = "/proc/" + std::to_string(pid) + "/fd";
+  DIR *fds = opendir(fdDirectory.c_str());
+  if (!fds) return false;
+  bool holds = false;
+  while (dirent *entry = readdir(fds)) {
+    char target[PATH_MAX];
+    const std::string link = fdDirectory + "/" + entry->d_name;
+    ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+    if (length <= 0) continue;
+    const std::string path(target, static_cast<size_t>(length));
+    if (path.compare(0, directory.size() + 1, directory + "/") == 0 && path != directory + "/" + ignoredFile)
+      holds = true;
+  }
+  closedir(fds);
+  return holds;
+}
+
+}  // namespace
+
+bool InterruptWhileWriting(const std::string &program, const std::vector<std::string> &arguments,
+                           const std::string &directory, const std::string &ignoredFile, int stop) {
+  pid_t child = fork();
+  if (child == 0) {
+    int nothing = open("/dev/null", O_RDWR);
+    dup2(nothing, 0);
+    dup2(nothing, 1);
+    dup2(nothing, 2);
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(program.c_str()));
+    for (const auto &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  bool stopped = false;
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (HoldsFileIn(child, directory, ignoredFile)) {
+      kill(child, stop);
+      stopped = true;
+      waitpid(child, &status, 0);
+      break;
+    }
+  }
+  return stopped;
 }
 
 }  // namespace tooltest

@@ -96,4 +96,34 @@ RunResult RunProgram(const std::string &program, const std::vector<std::string> 
   return result;
 }
 
+bool InterruptWhileWriting(const std::string &program, const std::vector<std::string> &arguments,
+                           const std::string &directory, const std::string &ignoredFile, int) {
+  std::string commandLine = Quote(program);
+  for (const auto &argument : arguments) commandLine += " " + Quote(argument);
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                      directory.c_str(), &startup, &process))
+    return false;
+  // The tool's files appear in the listing while it writes them.
+  bool stopped = false;
+  const std::string pattern = directory + "\\*";
+  while (!stopped && WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) continue;
+    do {
+      const std::string name = found.cFileName;
+      if (name != "." && name != ".." && name != ignoredFile) stopped = true;
+    } while (!stopped && FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  if (stopped) TerminateProcess(process.hProcess, 1);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return stopped;
+}
+
 }  // namespace tooltest

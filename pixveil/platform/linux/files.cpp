@@ -1,4 +1,4 @@
-// files.cpp (Linux) -- directory search with the console's wildcards, names
+// files.cpp (Linux) -- directory search with Windows' wildcard rule, names
 // and replacing files on a POSIX file system.
 #include "platform/files.h"
 
@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "name_pattern.h"
+
 namespace os {
 
 const char kPathSeparator = '/';
@@ -22,31 +24,10 @@ struct DirectorySearch {
   size_t next = 0;
 };
 
-namespace {
-
-// * matches any run, ? any one character; "*.*" matches every name, as it
-// does on the console the tool came from.
-bool WildcardMatch(const char *pattern, const char *name) {
-  const char *star = nullptr, *resume = nullptr;
-  while (*name) {
-    if (*pattern == '?' || *pattern == *name) {
-      ++pattern;
-      ++name;
-    } else if (*pattern == '*') {
-      star = pattern++;
-      resume = name;
-    } else if (star) {
-      pattern = star + 1;
-      name = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (*pattern == '*') ++pattern;
-  return *pattern == '\0';
+long long FileSize(const char *path) {
+  struct stat info {};
+  return path && stat(path, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
 }
-
-}  // namespace
 
 bool IsDirectory(const char *path) {
   struct stat info {};
@@ -78,14 +59,15 @@ DirectorySearch *FindFirst(const char *pattern, FoundEntry *entry) {
   std::string directory = slash == std::string::npos ? "." : full.substr(0, slash + 1);
   std::string namePattern = slash == std::string::npos ? full : full.substr(slash + 1);
   if (namePattern.empty()) return nullptr;
-  if (namePattern == "*.*") namePattern = "*";
   auto *search = new DirectorySearch;
   if (namePattern.find_first_of("*?") == std::string::npos) {
     if (PathExists(full.c_str()))
       search->entries.push_back({namePattern, IsDirectory(full.c_str())});
   } else if (DIR *dir = opendir(directory.c_str())) {
+    // The library's own search rule, so this search and FileCount agree.
+    const platform::NamePattern wanted(namePattern);
     while (dirent *found = readdir(dir)) {
-      if (!WildcardMatch(namePattern.c_str(), found->d_name)) continue;
+      if (!wanted.Matches(found->d_name)) continue;
       std::string path = directory + (directory.back() == '/' ? "" : "/") + found->d_name;
       search->entries.push_back({found->d_name, IsDirectory(path.c_str())});
     }
@@ -126,28 +108,11 @@ bool IsAbsolutePathArgument(const char *argument) {
 bool IsPlainFileName(const std::string &name) {
   if (name.empty() || name == "." || name == "..") return false;
   // Both separators and the drive colon are refused here too, so a name
-  // means the same file on every platform the container travels to.
-  return name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
-}
-
-FILE *CreateNewFile(const char *path) {
-  int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  FILE *file = fdopen(fd, "wb");
-  if (!file) close(fd);
-  return file;
-}
-
-bool MoveOverTarget(const char *from, const char *target) {
-  return std::rename(from, target) == 0;
-}
-
-bool RemoveFile(const char *path) {
-  return unlink(path) == 0;
-}
-
-unsigned long ProcessId() {
-  return static_cast<unsigned long>(getpid());
+  // means the same file on every platform the container travels to; control
+  // bytes, which Windows refuses, would let a name drive the terminal.
+  for (unsigned char c : name)
+    if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':') return false;
+  return true;
 }
 
 }  // namespace os

@@ -1,6 +1,7 @@
 // files.cpp (Windows) -- directory search, names and replacing files with
 // the Windows file API.
 #include "platform/files.h"
+#include "platform/windows/wide.h"
 
 #include <windows.h>
 #include <direct.h>
@@ -39,8 +40,33 @@ bool IsDeviceName(const std::string &name) {
 
 }  // namespace
 
+std::wstring WidePath(const char *path) {
+  if (!path || !*path) return std::wstring();
+  const int length = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+  if (length <= 0) return std::wstring();
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, path, -1, &wide[0], length);
+  wide.resize(static_cast<size_t>(length - 1));
+  return wide;
+}
+
+std::string NarrowPath(const wchar_t *path) {
+  const int length = WideCharToMultiByte(CP_ACP, 0, path, -1, nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return std::string();
+  std::string narrow(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, path, -1, &narrow[0], length, nullptr, nullptr);
+  narrow.resize(static_cast<size_t>(length - 1));
+  return narrow;
+}
+
 bool PathExists(const char *path) {
   return path && *path && _access(path, 0) == 0;
+}
+
+long long FileSize(const char *path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data)) return -1;
+  return static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
 }
 
 bool IsDirectory(const char *path) {
@@ -101,31 +127,11 @@ bool IsAbsolutePathArgument(const char *) { return false; }
 bool IsPlainFileName(const std::string &name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (unsigned char c : name)
-    if (c < 32 || std::strchr("<>:\"/\\|?*", c)) return false;
+    if (c < 32 || c == 127 || std::strchr("<>:\"/\\|?*", c)) return false;
   // Trailing dots and spaces are dropped by the file system, so the file
   // written would not be the one named; device names are no files at all.
   if (name.back() == '.' || name.back() == ' ') return false;
   return !IsDeviceName(name);
-}
-
-FILE *CreateNewFile(const char *path) {
-  int fd = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-  if (fd < 0) return nullptr;
-  FILE *file = _fdopen(fd, "wb");
-  if (!file) _close(fd);
-  return file;
-}
-
-bool MoveOverTarget(const char *from, const char *target) {
-  return MoveFileExA(from, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
-
-bool RemoveFile(const char *path) {
-  return DeleteFileA(path) != 0;
-}
-
-unsigned long ProcessId() {
-  return GetCurrentProcessId();
 }
 
 }  // namespace os

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "platform/entropy.h"
+#include "platform/linux/name_pattern.h"
+#include "platform/linux/native.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -33,188 +35,11 @@ struct FileSearch {
 
 namespace {
 
-// Windows error numbers the layer records.
-constexpr uint32_t kErrorFileNotFound = 2;
-constexpr uint32_t kErrorPathNotFound = 3;
-constexpr uint32_t kErrorTooManyOpenFiles = 4;
-constexpr uint32_t kErrorAccessDenied = 5;
-constexpr uint32_t kErrorNotEnoughMemory = 8;
-constexpr uint32_t kErrorNoMoreFiles = 18;
-constexpr uint32_t kErrorWriteProtect = 19;
-constexpr uint32_t kErrorGenFailure = 31;
-constexpr uint32_t kErrorSharingViolation = 32;
-constexpr uint32_t kErrorFileExists = 80;
-constexpr uint32_t kErrorInvalidParameter = 87;
-constexpr uint32_t kErrorDiskFull = 112;
-constexpr uint32_t kErrorInvalidName = 123;
-constexpr uint32_t kErrorFilenameExcedRange = 206;
-
 FreeSpaceHook gFreeSpaceHook = nullptr;
-
-std::string NativePath(const char *path) {
-  std::string native = path ? path : "";
-  std::replace(native.begin(), native.end(), '\\', '/');
-  return native;
-}
-
-// The directory part of a native path ("." when it has none).
-std::string ParentOf(const std::string &native) {
-  size_t slash = native.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return native.substr(0, slash);
-}
-
-bool IsDirectory(const std::string &native) {
-  struct stat info;
-  return stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Windows tells a missing file (2) from a missing directory on its way (3).
-uint32_t WindowsError(int err, const std::string &native) {
-  switch (err) {
-    case ENOENT:
-      return IsDirectory(ParentOf(native)) ? kErrorFileNotFound : kErrorPathNotFound;
-    case ENOTDIR:
-    case ELOOP:
-      return kErrorPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-      return kErrorAccessDenied;
-    case EMFILE:
-    case ENFILE:
-      return kErrorTooManyOpenFiles;
-    case ENOMEM:
-      return kErrorNotEnoughMemory;
-    case EROFS:
-      return kErrorWriteProtect;
-    case EBUSY:
-    case ETXTBSY:
-      return kErrorSharingViolation;
-    case EEXIST:
-      return kErrorFileExists;
-    case EINVAL:
-      return kErrorInvalidParameter;
-    case ENOSPC:
-    case EDQUOT:
-      return kErrorDiskFull;
-    case ENAMETOOLONG:
-      return kErrorFilenameExcedRange;
-    default:
-      return kErrorGenFailure;
-  }
-}
-
-void RecordErrno(const std::string &native) { RecordLastError(WindowsError(errno, native)); }
 
 bool HasWildcard(const std::string &text) { return text.find_first_of("*?") != std::string::npos; }
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-// ---- Windows wildcard matching ---------------------------------------------
-//
-// Windows rewrites a search pattern into the file system's own wildcards
-// before matching, keeping the old DOS meanings:
-//   "?"                        any one character, but at a "." or at the end
-//                              of the name it matches nothing (so "a??" finds "a");
-//   "*." ending the pattern    any characters up to and including the name's
-//                              last ".", nothing after it (so "*." finds the
-//                              names without a dot);
-//   "." before "*" or "?"      a "." or, at the end of the name, nothing (so
-//                              "*.*" finds every name, dotted or not);
-//   "*"                        any run of characters;
-//   anything else              itself, regardless of letter case.
-
-enum class Token : uint8_t { kLiteral, kAnyOne, kAnyRun, kRunToLastDot, kDotOrEnd };
-
-struct PatternToken {
-  Token kind;
-  char literal;
-};
-
-std::vector<PatternToken> Tokenise(const std::string &pattern) {
-  std::vector<PatternToken> tokens;
-  if (pattern == "*" || pattern == "*.*") return {{Token::kAnyRun, 0}};
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    char c = pattern[i];
-    bool last = i + 1 == pattern.size();
-    char next = last ? '\0' : pattern[i + 1];
-    if (c == '?') {
-      tokens.push_back({Token::kAnyOne, 0});
-    } else if (c == '*') {
-      tokens.push_back({Token::kAnyRun, 0});
-    } else if (c == '.' && last && i > 0 && pattern[i - 1] == '*') {
-      tokens.back().kind = Token::kRunToLastDot;
-    } else if (c == '.' && (next == '*' || next == '?')) {
-      tokens.push_back({Token::kDotOrEnd, 0});
-    } else {
-      tokens.push_back({Token::kLiteral, Upper(c)});
-    }
-  }
-  return tokens;
-}
-
-class Matcher {
- public:
-  Matcher(const std::vector<PatternToken> &tokens, const char *name)
-      : tokens_(tokens), name_(name), length_(std::strlen(name)),
-        memo_((tokens.size() + 1) * (length_ + 1), kUnknown) {
-    const char *dot = std::strrchr(name, '.');
-    lastDot_ = dot ? static_cast<size_t>(dot - name) : length_;
-  }
-
-  bool Matches() { return MatchFrom(0, 0); }
-
- private:
-  static constexpr int8_t kUnknown = -1;
-
-  // Whether tokens from t on match the name from position i on. Each pair is
-  // decided once, so patterns with many stars stay cheap.
-  bool MatchFrom(size_t t, size_t i) {
-    int8_t &known = memo_[t * (length_ + 1) + i];
-    if (known != kUnknown) return known != 0;
-    bool result = Decide(t, i);
-    known = result ? 1 : 0;
-    return result;
-  }
-
-  bool Decide(size_t t, size_t i) {
-    if (t == tokens_.size()) return i == length_;
-    const PatternToken &token = tokens_[t];
-    switch (token.kind) {
-      case Token::kLiteral:
-        return i < length_ && Upper(name_[i]) == token.literal && MatchFrom(t + 1, i + 1);
-      case Token::kAnyOne:
-        if (i == length_ || name_[i] == '.') {
-          size_t after = t;
-          while (after < tokens_.size() && tokens_[after].kind == Token::kAnyOne) ++after;
-          return MatchFrom(after, i);
-        }
-        return MatchFrom(t + 1, i + 1);
-      case Token::kAnyRun:
-        for (size_t j = i; j <= length_; ++j)
-          if (MatchFrom(t + 1, j)) return true;
-        return false;
-      case Token::kRunToLastDot: {
-        size_t limit = (lastDot_ < length_ && lastDot_ >= i) ? lastDot_ + 1 : length_;
-        for (size_t j = i; j <= limit; ++j)
-          if (MatchFrom(t + 1, j)) return true;
-        return false;
-      }
-      case Token::kDotOrEnd:
-        if (i == length_) return MatchFrom(t + 1, i);
-        return name_[i] == '.' && MatchFrom(t + 1, i + 1);
-    }
-    return false;
-  }
-
-  const std::vector<PatternToken> &tokens_;
-  const char *name_;
-  size_t length_;
-  size_t lastDot_;
-  std::vector<int8_t> memo_;
-};
 
 // Fills an entry from the file system; false when the entry vanished.
 bool Describe(const std::string &native, const char *name, FoundEntry *entry) {
@@ -270,13 +95,16 @@ bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
 OpenedFile *OpenForReading(const char *path) {
   std::string native = NativePath(path);
-  int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so a FIFO without a writer cannot block the
+  // caller; anything but a regular file (FIFO, device, socket, directory)
+  // is refused, as Windows has no such things among its files.
+  int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     RecordErrno(native);
     return nullptr;
   }
   struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
     close(fd);
     RecordLastError(kErrorAccessDenied);
     return nullptr;
@@ -438,11 +266,11 @@ FileSearch *FindFirstEntry(const char *pattern, FoundEntry *found) {
       delete search;
       return nullptr;
     }
-    std::vector<PatternToken> tokens = Tokenise(name);
+    const NamePattern wanted(name);
     std::string prefix = directory == "/" ? "/" : directory + "/";
     while (struct dirent *item = readdir(dir)) {
       if (std::strlen(item->d_name) > kMaxPath) continue;
-      if (!Matcher(tokens, item->d_name).Matches()) continue;
+      if (!wanted.Matches(item->d_name)) continue;
       FoundEntry entry;
       if (Describe(prefix + item->d_name, item->d_name, &entry)) search->entries.push_back(entry);
     }

@@ -2,12 +2,12 @@
 // query answers as Windows does for a letter that names no drive.
 #include "platform/volumes.h"
 
+#include "platform/linux/native.h"
 #include "platform/system.h"
 
 namespace platform {
 namespace {
 
-constexpr uint32_t kErrorPathNotFound = 3;
 constexpr uint32_t kErrorNotSupported = 50;
 constexpr uint32_t kErrorNotConnected = 2250;
 

@@ -50,8 +50,15 @@ bool IsPathSeparator(char c) { return c == '\\'; }
 // ---- whole files -------------------------------------------------------------
 
 OpenedFile *OpenForReading(const char *path) {
-  return Wrap(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+  // Pipes, consoles and devices are no files to read whole.
+  if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  return Wrap(handle);
 }
 
 OpenedFile *CreateForWriting(const char *path) {

@@ -111,7 +111,7 @@ TEST(EncryptString, MatchesTheStepByStepCipherOverManyLengthsAndPasswords) {
   }
 }
 
-TEST(EncryptString, RefusesEmptyPasswordAndNonPositiveLength) {
+TEST(EncryptString, RefusesEmptyPasswordNonPositiveLengthAndNoData) {
   std::string data = "unchanged";
   int16_t result = 1;
   EXPECT_EQ(Encrypt(data, "", nullptr, 1, &result), data);
@@ -122,6 +122,7 @@ TEST(EncryptString, RefusesEmptyPasswordAndNonPositiveLength) {
   EXPECT_EQ(EncryptString(buffer, 0, "pw", nullptr, 1), 0);
   EXPECT_EQ(EncryptString(buffer, -5, "pw", nullptr, 1), 0);
   EXPECT_STREQ(buffer, "xyz");
+  for (int16_t mode : {0, 1}) EXPECT_EQ(EncryptString(nullptr, 16, "pw", nullptr, mode), 0) << mode;
 }
 
 TEST(EncryptString, IsItsOwnInverseInBothModes) {

@@ -5,6 +5,10 @@
 #include <string>
 #include <system_error>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "quendle.h"
 #include "support/bytestring_support.h"
 #include "support/scratch_dir.h"
@@ -96,6 +100,18 @@ TEST_F(ReadFileToStringTest, ReportsWhyNothingWasRead) {
   EXPECT_EQ(error, 1);
   EXPECT_EQ(ReadFileToString(Path("missing.txt").c_str(), 0, nullptr), nullptr);
 }
+
+#ifndef _WIN32
+TEST_F(ReadFileToStringTest, RefusesWhatIsNoRegularFileWithoutWaiting) {
+  // A FIFO nobody writes to would block an open for reading for ever.
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  for (const std::string &name : {Path("fifo"), std::string("/dev/null")}) {
+    int16_t error = -1;
+    EXPECT_EQ(ReadFileToString(name.c_str(), 0, &error), nullptr) << name;
+    EXPECT_EQ(error, 3) << name;
+  }
+}
+#endif
 
 TEST_F(ReadFileToStringTest, LeavesTheSystemErrorOfAMissingFile) {
   EXPECT_EQ(ReadFileToString(Path("missing.txt").c_str(), 0, nullptr), nullptr);

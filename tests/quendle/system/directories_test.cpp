@@ -37,7 +37,7 @@ TEST(Directories, SpecialFoldersComeWithoutAndTheProfileWithAFinalBackslash) {
   ASSERT_FALSE(profile.empty());
   EXPECT_NE(profile.back(), '\\');
   EXPECT_EQ(Take(GetUserDir()), profile + "\\");
-  EXPECT_EQ(GetProfileDir(0x7F00), nullptr) << "no folder has that code";
+  EXPECT_EQ(GetProfileDir(0x007E), nullptr) << "no folder has that code";
 }
 
 #else
@@ -67,7 +67,7 @@ TEST(Directories, ProfileAndDocumentsComeFromTheEnvironment) {
     EXPECT_EQ(Take(GetUserDir()), c.userDir);
     EXPECT_EQ(Take(GetProfileDir(kDocuments)), c.documentsDir);
   }
-  EXPECT_EQ(GetProfileDir(0x7F00), nullptr);
+  EXPECT_EQ(GetProfileDir(0x007E), nullptr);
   EXPECT_EQ(GetError(), 120u);
 }
 

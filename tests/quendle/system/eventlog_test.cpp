@@ -161,7 +161,7 @@ TEST(EventMessages, TheLibraryCarriesOneMessagePerEventType) {
       {16, "Audit failure: \r\nhello world\r\n"},
   };
   for (const Case &c : cases) {
-    const char *inserts[2] = {"hello", "world"};
+    DWORD_PTR inserts[2] = {reinterpret_cast<DWORD_PTR>("hello"), reinterpret_cast<DWORD_PTR>("world")};
     char text[256] = "";
     DWORD written = FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ARGUMENT_ARRAY, module,
                                    static_cast<DWORD>(c.type + 1), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),

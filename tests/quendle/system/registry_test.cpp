@@ -55,14 +55,20 @@ class RegistryTest : public ::testing::Test {
               ERROR_SUCCESS);
     RegCloseKey(key);
   }
-  // The value's raw type and bytes; type 0 when it is missing.
-  std::string LoadRaw(const char *name, DWORD *type) {
-    std::string data(4096, '\0');
-    DWORD size = static_cast<DWORD>(data.size());
+  // The value's type and bytes as the platform's own query gives them into a
+  // buffer of cap bytes; type 0 when it is missing or does not fit.
+  std::string LoadRaw(const char *name, DWORD *type, DWORD cap = 4096) {
+    std::string data(cap, '\0');
+    DWORD size = cap;
     *type = 0;
-    if (RegGetValueA(HKEY_CURRENT_USER, key_.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, type, &data[0], &size) !=
-        ERROR_SUCCESS)
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, key_.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return "";
+    LONG status = RegQueryValueExA(key, name, nullptr, type, reinterpret_cast<BYTE *>(&data[0]), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS) {
+      *type = 0;
       return "";
+    }
     data.resize(size);
     return data;
   }
@@ -96,10 +102,12 @@ TEST_F(RegistryTest, WritesReadsAndOverwritesNumbers) {
   EXPECT_EQ(value, -2);
 }
 
-TEST_F(RegistryTest, WritesTextWithoutTerminatorAndReadsItBack) {
+TEST_F(RegistryTest, WritesTextsReadsThemBackAndRefusesEmptyOnes) {
   ASSERT_EQ(WriteStringToRegistry(kCurrentUser, key_.c_str(), "name", "first text"), 1);
-  DWORD type;
-  EXPECT_EQ(LoadRaw("name", &type), "first text");
+  // The size handed over excludes the terminator; the platform itself adds one
+  // when the byte after the text is zero, so only the type and text show.
+  DWORD type = 0;
+  EXPECT_EQ(LoadRaw("name", &type).c_str(), std::string("first text"));
   EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
   EXPECT_NE(RegQuery("name").find("first text"), std::string::npos) << RegQuery("name");
   EXPECT_EQ(Take(ReadStringFromRegistry(kCurrentUser, key_.c_str(), "name")), "first text");
@@ -121,7 +129,7 @@ TEST_F(RegistryTest, ReadsTextsAtTheEdgeOfTheBuffer) {
     std::string expected;
   };
   const Case cases[] = {
-      {"fills", std::string(1024, 'f'), true, std::string(1024, 'f')},
+      {"unterminated", std::string(1023, 'u'), true, std::string(1023, 'u')},
       {"terminated", std::string(1023, 't') + '\0', true, std::string(1023, 't')},
       {"over", std::string(1025, 'o'), false, ""},
       {"huge", std::string(70000, 'h'), false, ""},
@@ -134,6 +142,15 @@ TEST_F(RegistryTest, ReadsTextsAtTheEdgeOfTheBuffer) {
     EXPECT_EQ(read != nullptr, c.readable) << c.name;
     EXPECT_EQ(Take(read), c.expected) << c.name;
   }
+  // 1024 bytes without a terminator: whether that fits the buffer is the
+  // platform's answer (it may want room to add one); the text read is never
+  // longer than the buffer.
+  StoreRaw("fills", REG_SZ, std::string(1024, 'f'));
+  DWORD type;
+  std::string platformView = LoadRaw("fills", &type, 1024);
+  ByteString read = ReadStringFromRegistry(kCurrentUser, key_.c_str(), "fills");
+  EXPECT_EQ(read != nullptr, type != 0);
+  EXPECT_EQ(Take(read), platformView.substr(0, platformView.find('\0')));
 }
 
 TEST_F(RegistryTest, ReadsNumbersWhateverTheValuesType) {

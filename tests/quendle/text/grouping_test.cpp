@@ -7,7 +7,6 @@
 
 #include "quendle.h"
 #include "support/bytestring_support.h"
-#include "text/grouping.h"
 
 namespace {
 
@@ -74,14 +73,6 @@ TEST(CommaStr, ReadsAHeapTextOfTheLongestLengthWithoutOverrun) {
   delete[] text;
   EXPECT_EQ(grouped, number);
   EXPECT_EQ(cut, "1.555");
-}
-
-TEST(FormatTenDecimals, WritesEveryDigitOfLargeValues) {
-  char area[400];
-  size_t length = text::FormatTenDecimals(1.7976931348623157e308, area);
-  EXPECT_EQ(length, 309u + 11u);
-  EXPECT_EQ(std::string(area, 12), "179769313486");
-  EXPECT_EQ(std::string(area + 309), ".0000000000");
 }
 
 }  // namespace

@@ -1,0 +1,184 @@
+// replace.cpp (Linux) -- an output is written to an unnamed file in the
+// target's directory (O_TMPFILE) and linked in only when complete, so not
+// even SIGKILL leaves part of it behind. File systems without unnamed files
+// get an exclusively created hidden name, removed on every interrupt.
+#include "platform/replace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <initializer_list>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace os {
+
+struct Replacement {
+  int fd = -1;
+  std::string target;
+  std::string directory;
+  // Empty while the file is unnamed.
+  std::string tempName;
+  bool targetExisted = false;
+  mode_t targetMode = 0;
+};
+
+namespace {
+
+// The named fallback file being written, for the interrupt handler; only
+// async-signal-safe calls touch it there.
+char gPendingName[4096];
+
+constexpr int kNameAttempts = 100;
+
+extern "C" void RemovePendingAndStop(int signal) {
+  if (gPendingName[0]) unlink(gPendingName);
+  _exit(128 + signal);
+}
+
+// A new file's mode: what the process's file-creation mask leaves of 0666.
+mode_t DefaultMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// The next hidden name beside the target, short so it fits wherever the
+// target's own name does.
+std::string HiddenName(const Replacement *replacement) {
+  static unsigned serial = 0;
+  char name[48];
+  std::snprintf(name, sizeof name, ".pv%lu-%u.tmp", static_cast<unsigned long>(getpid()), ++serial);
+  return replacement->directory + name;
+}
+
+void NoteName(Replacement *replacement, const std::string &path) {
+  replacement->tempName = path;
+  if (path.size() < sizeof gPendingName) std::memcpy(gPendingName, path.c_str(), path.size() + 1);
+}
+
+// A hidden file created exclusively and never through a link.
+int CreateNamedTemp(Replacement *replacement) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string path = HiddenName(replacement);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      NoteName(replacement, path);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+// Gives the unnamed file a name; false (errno EEXIST) when the name is taken.
+bool LinkIn(const Replacement *replacement, const std::string &name) {
+  char fdPath[64];
+  std::snprintf(fdPath, sizeof fdPath, "/proc/self/fd/%d", replacement->fd);
+  if (linkat(AT_FDCWD, fdPath, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno == EEXIST) return false;
+  // Without /proc the descriptor itself can be linked, given the privilege.
+  return linkat(replacement->fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+// A complete unnamed file gets a hidden name to be renamed from, since a
+// link never replaces an existing file.
+bool LinkUnderHiddenName(Replacement *replacement) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string path = HiddenName(replacement);
+    if (LinkIn(replacement, path)) {
+      NoteName(replacement, path);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+void Release(Replacement *replacement) {
+  if (replacement->fd >= 0) close(replacement->fd);
+  if (!replacement->tempName.empty()) unlink(replacement->tempName.c_str());
+  gPendingName[0] = '\0';
+  delete replacement;
+}
+
+}  // namespace
+
+Replacement *BeginReplacement(const char *target) {
+  if (!target || !*target) return nullptr;
+  auto *replacement = new (std::nothrow) Replacement;
+  if (!replacement) return nullptr;
+  replacement->target = target;
+  const size_t cut = replacement->target.find_last_of('/');
+  replacement->directory = cut == std::string::npos ? std::string() : replacement->target.substr(0, cut + 1);
+
+  struct stat info {};
+  if (stat(target, &info) == 0) {
+    // A file without its owner's write permission is read-only, also to a
+    // caller whose privileges would let it write anyway.
+    if (!S_ISREG(info.st_mode) || !(info.st_mode & S_IWUSR) || access(target, W_OK) != 0) {
+      delete replacement;
+      return nullptr;
+    }
+    replacement->targetExisted = true;
+    replacement->targetMode = info.st_mode & 07777;
+  }
+
+  const std::string directory = replacement->directory.empty() ? "." : replacement->directory;
+  replacement->fd = open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (replacement->fd < 0) replacement->fd = CreateNamedTemp(replacement);
+  if (replacement->fd < 0) {
+    delete replacement;
+    return nullptr;
+  }
+  return replacement;
+}
+
+bool WriteReplacement(Replacement *replacement, const void *bytes, size_t count) {
+  const char *at = static_cast<const char *>(bytes);
+  while (count > 0) {
+    ssize_t put = write(replacement->fd, at, count);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    at += put;
+    count -= static_cast<size_t>(put);
+  }
+  return true;
+}
+
+bool CommitReplacement(Replacement *replacement) {
+  const mode_t mode = replacement->targetExisted ? replacement->targetMode : DefaultMode();
+  bool ok = fchmod(replacement->fd, mode) == 0;
+  if (ok && replacement->tempName.empty()) {
+    // A new target takes the unnamed file's first name in one step.
+    if (!replacement->targetExisted && LinkIn(replacement, replacement->target)) {
+      Release(replacement);
+      return true;
+    }
+    ok = LinkUnderHiddenName(replacement);
+  }
+  if (ok) {
+    ok = close(replacement->fd) == 0;
+    replacement->fd = -1;
+  }
+  ok = ok && rename(replacement->tempName.c_str(), replacement->target.c_str()) == 0;
+  if (ok) replacement->tempName.clear();
+  Release(replacement);
+  return ok;
+}
+
+void AbandonReplacement(Replacement *replacement) {
+  if (replacement) Release(replacement);
+}
+
+void InstallInterruptCleanup() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, RemovePendingAndStop);
+}
+
+}  // namespace os

@@ -1,0 +1,84 @@
+// paths.cpp -- path texts (name part, extension, type, trailing separator),
+// full paths and the current directory. Every path is worked on as a copy of
+// at most 260 characters, so a longer one is cut there first.
+#include <cstring>
+
+#include "files/filequeries.h"
+#include "frame/bytestring.h"
+#include "platform/paths.h"
+
+namespace {
+
+constexpr size_t kMaxPath = platform::kMaxPath;
+
+ByteString TextOrNull(const char *text) { return text && *text ? frame::NewTextString(text) : nullptr; }
+
+// The extension's dot: scanning back from the end, the last "." met before
+// any separator; null when a separator or the start comes first.
+const char *ExtensionDot(const char *path) {
+  for (size_t i = std::strlen(path); i > 0; --i) {
+    char c = path[i - 1];
+    if (c == '.') return path + i - 1;
+    if (platform::IsPathSeparator(c)) return nullptr;
+  }
+  return nullptr;
+}
+
+bool EndsWithSeparator(const char *path, size_t len) { return len > 0 && platform::IsPathSeparator(path[len - 1]); }
+
+// Whether AddTrailingSlash gives the path a separator.
+bool WantsSeparator(const char *path, size_t len) {
+  if (len == 0 || len >= kMaxPath || EndsWithSeparator(path, len)) return false;
+  if (len >= 4) return true;
+  if (len == 3) return path[1] == ':';
+  return path[0] != ':' && path[1] != ':';
+}
+
+}  // namespace
+
+QUENDLE_API ByteString QCALL GetFileName(const char *path) {
+  files::PathBuffer copy;
+  files::CopyPath(&copy, path);
+  return TextOrNull(files::NamePart(copy.text));
+}
+
+QUENDLE_API ByteString QCALL GetFileExt(const char *path) {
+  files::PathBuffer copy;
+  files::CopyPath(&copy, path);
+  return TextOrNull(ExtensionDot(copy.text));
+}
+
+QUENDLE_API ByteString QCALL FileType(const char *path) {
+  files::PathBuffer copy;
+  files::CopyPath(&copy, path);
+  const char *dot = std::strrchr(copy.text, '.');
+  return dot ? TextOrNull(dot + 1) : nullptr;
+}
+
+QUENDLE_API ByteString QCALL AddTrailingSlash(const char *path) {
+  files::PathBuffer copy;
+  files::CopyPath(&copy, path);
+  size_t len = std::strlen(copy.text);
+  if (WantsSeparator(copy.text, len)) {
+    copy.text[len] = platform::PathSeparator();
+    copy.text[len + 1] = '\0';
+  }
+  return TextOrNull(copy.text);
+}
+
+QUENDLE_API ByteString QCALL GetNormalisedPath(const char *path) {
+  char full[kMaxPath];
+  return platform::FullPathName(frame::TextOrEmpty(path), full, sizeof full) ? TextOrNull(full) : nullptr;
+}
+
+QUENDLE_API ByteString QCALL GetCurrentDir() {
+  char here[kMaxPath];
+  return platform::CurrentDirectory(here, sizeof here) ? TextOrNull(here) : nullptr;
+}
+
+QUENDLE_API int16_t QCALL SetCurrentDir(const char *path) {
+  if (!path || !*path) return 0;
+  files::PathBuffer copy;
+  files::CopyPath(&copy, path);
+  return platform::ChangeCurrentDirectory(copy.text) ? -1 : 0;
+}

@@ -1,0 +1,120 @@
+// ipv4.cpp -- IPv4 address text and 32-bit address values, network matching
+// by prefix length (MatchCIDR) and by wildcard pattern (IPMatch), and the
+// process identifier that access-list hosts log beside them.
+#include "text/ipv4.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "frame/bytestring.h"
+#include "platform/sysinfo.h"
+
+namespace text {
+namespace {
+
+constexpr int kMatch = 255;  // the matchers' byte-wide true
+constexpr size_t kAddressTextMax = 16;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+uint32_t PrefixMask(int length) { return length >= 32 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> length); }
+
+}  // namespace
+
+uint32_t ParseIPv4(const char *text) {
+  if (!text || text[0] == '\0') return 0;
+  size_t points = 0;
+  size_t length = 0;
+  for (; text[length]; ++length)
+    if (text[length] == '.') ++points;
+  if (points != 3) return 0;
+
+  uint32_t result = 0;
+  int shift = 0;
+  uint32_t part = 0;
+  int digits = 0;
+  for (size_t i = 0; i < length; ++i) {
+    char c = text[i];
+    if (IsDigit(c)) {
+      // A fourth digit would be dropped silently; such a text is no address.
+      if (++digits > 3) return 0;
+      part = part * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (c == '.' || c == ' ' || i == length - 1) {
+      shift += 8;
+      if (shift > 32 || part > 255) return 0;
+      result += part << (32 - shift);
+      part = 0;
+      digits = 0;
+    }
+  }
+  return result;
+}
+
+bool LooksLikeIPv4(const char *text) {
+  if (!text) return true;
+  int points = 0;
+  int digits = 0;
+  bool partHasCharacters = false;
+  for (size_t i = 0; text[i]; ++i) {
+    if (i >= kAddressTextMax) return false;
+    char c = text[i];
+    if (IsDigit(c)) {
+      if (++digits > 3) return false;
+      partHasCharacters = true;
+    } else if (c == '.') {
+      if (++points > 3 || !partHasCharacters) return false;
+      digits = 0;
+      partHasCharacters = false;
+    } else if (c == '?' || c == '*') {
+      partHasCharacters = true;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace text
+
+QUENDLE_API double QCALL IPToLong(const char *address) { return text::ParseIPv4(address); }
+
+QUENDLE_API ByteString QCALL LongToIP(double value) {
+  // The low 32 bits of the value truncated toward zero, also for values
+  // beyond any integer type; NaN and infinities have none and give 0.
+  double low = std::fmod(std::trunc(value), 4294967296.0);
+  if (std::isnan(low)) low = 0;
+  if (low < 0) low += 4294967296.0;
+  uint32_t address = static_cast<uint32_t>(low);
+  char dotted[16];
+  std::snprintf(dotted, sizeof dotted, "%u.%u.%u.%u", address >> 24, (address >> 16) & 0xFF, (address >> 8) & 0xFF,
+                address & 0xFF);
+  return frame::NewTextString(dotted);
+}
+
+QUENDLE_API int32_t QCALL MatchCIDR(const char *address, const char *network) {
+  if (!text::LooksLikeIPv4(address) || !network) return 0;
+  const char *slash = std::strchr(network, '/');
+  if (!slash || slash == network || slash - network > 15) return 0;
+
+  char base[16];
+  const char *first = network;
+  const char *last = slash;
+  while (first < last && (*first == ' ' || *first == '\t')) ++first;
+  while (last > first && (last[-1] == ' ' || last[-1] == '\t')) --last;
+  std::memcpy(base, first, static_cast<size_t>(last - first));
+  base[last - first] = '\0';
+  if (!text::LooksLikeIPv4(base)) return 0;
+
+  const char *digits = slash + 1;
+  while (*digits == ' ' || *digits == '\t') ++digits;
+  int length = 0;
+  for (; *digits >= '0' && *digits <= '9' && length <= 32; ++digits) length = length * 10 + (*digits - '0');
+  if (length < 1 || length > 32) return 0;
+
+  uint32_t mask = text::PrefixMask(length);
+  return (text::ParseIPv4(base) & mask) == (text::ParseIPv4(address) & mask) ? text::kMatch : 0;
+}
+
+QUENDLE_API int32_t QCALL GetPID(void) { return static_cast<int32_t>(platform::CurrentProcessId()); }
