@@ -3,7 +3,6 @@
 // comparison operators work on the 32-bit integer view of their operands,
 // and comparisons give -1 for true. The text is read once, without
 // allocation; operands are read straight from it.
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -134,7 +133,7 @@ double Apply(Operator op, double a, double x, int16_t *error) {
     case Operator::kGreaterOrEqual: return ia >= ix ? -1.0 : 0.0;
     case Operator::kNotEqual: return ia != ix ? -1.0 : 0.0;
     case Operator::kPower: return Power(a, x, error);
-    case Operator::kRound: return RoundToPlaces(a, static_cast<int16_t>(static_cast<uint16_t>(ix)));
+    case Operator::kRound: return Round(a, static_cast<int16_t>(static_cast<uint16_t>(ix)));
     case Operator::kShiftLeft: return static_cast<int32_t>(static_cast<uint32_t>(ia) << (ix & 31));
     case Operator::kShiftRight: {
       // Arithmetic shift written out: the sign bit is copied in.
@@ -260,21 +259,6 @@ const char *ReadOperator(Evaluator *e, const char *p) {
 bool StartsInfinity(const char *p) { return p[0] == '#' && StartsWithIgnoringCase(p + 1, "inf", 3); }
 
 }  // namespace
-
-// 10^places correctly rounded, read from its own text: the targets' pow is
-// not exact here (one of them gives 0.01 one unit too large, which turns
-// '1234 round -2' into 1199.9999999999998).
-double PowerOfTen(int16_t places) {
-  char text[12] = {'1', 'E', places < 0 ? '-' : '+'};
-  int magnitude = places < 0 ? -places : places;
-  char *end = std::to_chars(text + 3, text + sizeof text, magnitude).ptr;
-  return ReadDecimal(text, static_cast<size_t>(end - text));
-}
-
-double RoundToPlaces(double a, int16_t places) {
-  double scale = PowerOfTen(places);
-  return std::floor(a * scale + 0.5) / scale;
-}
 
 }  // namespace expr
 

@@ -182,10 +182,6 @@ READ_DECIMAL = [b"0", b"5", b"-5", b"+5", b"5.", b".5", b"-.5", b".", b"-", b"+"
                 b"123456789012345678901234567890", b"1" * 257, b"0." + b"0" * 250 + b"1",
                 b"1.7976931348623158E+308", b"1.7976931348623159E+308", b"0E+999"]
 
-# Exponents of the powers of ten the round operator scales by, with the value
-# Python reads from the same text (correctly rounded).
-POWERS_OF_TEN = [-32768, -400, -324, -323, -308, -23, -22, -2, -1, 0, 1, 2, 22, 23, 308, 309, 32767]
-
 # ---- output -------------------------------------------------------------------
 
 
@@ -256,11 +252,6 @@ def main():
     lines.append("#define QUENDLE_READ_DECIMAL_CASES \\")
     for text in READ_DECIMAL:
         lines.append(f'  {{{c_string(text)}, {c_double(m.atof(text))}}}, \\')
-    lines.append("")
-
-    lines.append("#define QUENDLE_POWER_OF_TEN_CASES \\")
-    for n in POWERS_OF_TEN:
-        lines.append(f'  {{{n}, {c_double(float(f"1e{n}"))}}}, \\')
     lines.append("")
 
     def built(name, rows, evaluate):
