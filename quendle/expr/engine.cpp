@@ -259,7 +259,6 @@ const char *ReadOperator(Evaluator *e, const char *p) {
 bool StartsInfinity(const char *p) { return p[0] == '#' && StartsWithIgnoringCase(p + 1, "inf", 3); }
 
 }  // namespace
-
 }  // namespace expr
 
 QUENDLE_API double QCALL Expr(const char *text, int16_t *error) {
