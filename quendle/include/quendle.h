@@ -1274,4 +1274,16 @@ QUENDLE_API ByteString QCALL NumOrd(int16_t number);
    at once. */
 QUENDLE_API void QCALL WinSleep(int16_t milliseconds);
 
+/* ---- frame: command dispatcher ---------------------------------------- */
+
+/* The entry point the system's DLL runner calls (rundll32 quendle.dll,Run
+   <command text>; quendle-run on Linux): opens the console, cuts the first
+   1024 bytes of commandText at double quotes and commas into a command name
+   and its arguments, runs the matching one of 39 commands and writes its
+   result as one line (at most 256 characters); an unknown name or a wrong
+   argument count writes a refusal line, an empty text "No command given".
+   showCommand 10 waits for a key before returning. window and instance are
+   not used. Keeps no state between calls. */
+QUENDLE_API void QCALL Run(int32_t window, int32_t instance, const char *commandText, int32_t showCommand);
+
 #endif /* QUENDLE_H */
