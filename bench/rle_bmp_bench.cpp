@@ -10,13 +10,15 @@
 #include <cstring>
 #include <functional>
 
+#include "bench_timing.h"
 #include "frame/bytestring.h"
 #include "platform/automation.h"
 #include "quendle.h"
 
 namespace {
 
-constexpr int kRuns = 3;
+using bench::BestSeconds;
+using bench::kRuns;
 
 struct XorShift {
   uint64_t state;
@@ -101,17 +103,6 @@ void FillRandom(char *out, size_t n) {
     std::memcpy(out + i, &r, 8);
   }
   for (; i < n; ++i) out[i] = static_cast<char>(rng.Next());
-}
-
-double BestSeconds(const std::function<void()> &work) {
-  double best = 1e30;
-  for (int run = 0; run < kRuns; ++run) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (took.count() < best) best = took.count();
-  }
-  return best;
 }
 
 double MBPerSecond(size_t bytes, double seconds) { return bytes / 1e6 / seconds; }

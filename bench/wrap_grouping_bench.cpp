@@ -6,31 +6,19 @@
 //
 // usage: bench_wrap_grouping_bench
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "platform/automation.h"
 #include "quendle.h"
 
 namespace {
 
-constexpr int kRuns = 3;
-
-double BestSeconds(const std::function<void()> &work) {
-  double best = 1e30;
-  for (int run = 0; run < kRuns; ++run) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (took.count() < best) best = took.count();
-  }
-  return best;
-}
+using bench::BestSeconds;
 
 std::string Prose(size_t n) {
   static const char *const kWords[] = {"the", "of", "and", "well-known", "committee", "through", "a",

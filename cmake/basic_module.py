@@ -132,8 +132,8 @@ def basic_result(ctype):
         return "Variant"
     if base in SCALARS:
         return SCALARS[base]
-    if base == "QOleChar*":
-        return "Long"
+    if base in ("QOleChar*", "char*"):
+        return "Long"  # a UTF-16 string, or the caller's own buffer handed back
     raise ValueError(f"no Basic form for the result type '{ctype}'")
 
 

@@ -2,11 +2,14 @@
 // size, reading its enciphered fields, and writing finished files.
 #include "container.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "owned_string.h"
+#include "paths.h"
+#include "platform/files.h"
 #include "platform/replace.h"
 
 namespace pixveil {
@@ -65,6 +68,7 @@ ByteString BuildHeader(int32_t n, uint8_t version, uint8_t compression, uint8_t 
   size_t cut = name.find_last_of("\\/");
   if (cut != std::string::npos) name.erase(0, cut + 1);
   if (name == "." || name == "..") name.clear();
+  name = StoredName(name);
   if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
   const uint8_t nameLength = static_cast<uint8_t>(name.size());
   if (nameLength > 0) HeaderCipher(&name[0], nameLength, password);
@@ -103,7 +107,7 @@ void PatchRecordedSize(char *image, int32_t imageLength, const char *password) {
 int WriteFileBytes(const char *path, const char *bytes, size_t count, bool replace) {
   if (!path || !*path || !bytes) return 0;
   if (!replace) {
-    FILE *file = std::fopen(path, "ab+");
+    FILE *file = os::OpenFile(path, "ab+");
     if (!file) return 0;
     bool ok = std::fwrite(bytes, 1, count, file) == count;
     ok = std::fclose(file) == 0 && ok;
@@ -116,6 +120,13 @@ int WriteFileBytes(const char *path, const char *bytes, size_t count, bool repla
     return 0;
   }
   return os::CommitReplacement(replacement) ? 1 : 0;
+}
+
+int32_t InputFileLength(const char *path) {
+  if (os::IsDirectory(path)) return 0;
+  const long long size = os::FileSize(path);
+  if (size < 0) return 0;
+  return size > INT32_MAX ? -1 : static_cast<int32_t>(size);
 }
 
 std::string GroupDigits(long long n) {

@@ -91,6 +91,10 @@ void PatchRecordedSize(char *image, int32_t imageLength, const char *password);
 // else 0.
 int WriteFileBytes(const char *path, const char *bytes, size_t count, bool replace);
 
+// The size of an input file as the pipelines judge it: 0 when there is no
+// file (or a directory), -1 from 2 GiB on, which no container holds.
+int32_t InputFileLength(const char *path);
+
 // The decimal digits of n grouped by "," in threes.
 std::string GroupDigits(long long n);
 

@@ -11,6 +11,7 @@
 #include "dialogue.h"
 #include "output.h"
 #include "owned_string.h"
+#include "paths.h"
 #include "platform/files.h"
 
 namespace pixveil {
@@ -65,11 +66,11 @@ int DecryptFile(const char *inputPath, const char *outputDirectory, const char *
                 const char *tableKey, bool *confirm, bool *replaceWithoutAsking, uint32_t attributeA,
                 uint32_t attributeB, bool quiet) {
   if (!os::PathExists(inputPath)) return kFileNotFound;
-  const int32_t size = FileLength(inputPath);
+  const int32_t size = InputFileLength(inputPath);
   if (size <= 0) return kNothingDone;
   const bool progress = size > kLargeFileSize && !quiet;
 
-  InputFile file(std::fopen(inputPath, "rb"));
+  InputFile file(os::OpenFile(inputPath, "rb"));
   if (!file) return kOpenInputFailed;
 
   std::unique_ptr<char[]> probe(new (std::nothrow) char[kProbeSize + 1]);
@@ -102,7 +103,7 @@ int DecryptFile(const char *inputPath, const char *outputDirectory, const char *
   if (password && *password && nameLength > 0) {
     std::string field;
     if (BytesAt(file.get(), probe.get(), got, h + kNameOffset, nameLength, &field))
-      name = DecipherName(field.data(), nameLength, password);
+      name = NameFromStored(DecipherName(field.data(), nameLength, password));
   }
 
   std::string outputPath = outputDirectory ? outputDirectory : "";
@@ -132,7 +133,7 @@ int DecryptFile(const char *inputPath, const char *outputDirectory, const char *
   if (!*replaceWithoutAsking && !noOutputName && os::PathExists(outputPath.c_str()) &&
       !os::IsDirectory(outputPath.c_str())) {
     SetAttribute(kError);
-    Print("\xFE Overwrite: \"%s\" ?", outputPath.c_str());
+    Print("\xFE Overwrite: \"%s\" ?", VisibleName(outputPath).c_str());
     SetAttribute(attributeA | attributeB);
     int key = AskKey("YNAQ", nullptr, true, false, 0, attributeA, attributeB);
     // Nothing was written, so a declined overwrite is not counted as done.
@@ -199,13 +200,13 @@ int DecryptFile(const char *inputPath, const char *outputDirectory, const char *
     outputLength = static_cast<size_t>(expandedLength);
   }
 
-  if (progress) Print("\xFE Saving file \"%s\" ...\n", outputPath.c_str());
+  if (progress) Print("\xFE Saving file \"%s\" ...\n", VisibleName(outputPath).c_str());
   if (noOutputName) return kWriteFailed;
   if (!WriteFileBytes(outputPath.c_str(), output, outputLength, true)) return kWriteFailed;
 
   if (!quiet) {
     SetAttribute(kSuccess);
-    Print("\xFE Successfully wrote%s:\n  \"%s\" (%.2f Mb)\n", attachment ? " attachment" : "", outputPath.c_str(),
+    Print("\xFE Successfully wrote%s:\n  \"%s\" (%.2f Mb)\n", attachment ? " attachment" : "", VisibleName(outputPath).c_str(),
           static_cast<double>(outputLength) / 1048576.0);
     SetAttribute(attributeA | attributeB);
   }

@@ -14,6 +14,7 @@
 #include "paths.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "platform/replace.h"
 #include "quendle.h"
 #include "version.h"
@@ -116,6 +117,19 @@ void WarnWhenHuge(int32_t size) {
   SetAttribute(kNormal);
 }
 
+// How many files (not directories) the pattern matches.
+int CountFiles(const char *pattern) {
+  int count = 0;
+  os::FoundEntry entry;
+  os::DirectorySearch *search = os::FindFirst(pattern, &entry);
+  if (!search) return 0;
+  do {
+    if (!entry.isDirectory) ++count;
+  } while (os::FindNext(search, &entry));
+  os::FindClose(search);
+  return count;
+}
+
 }  // namespace
 
 void ParseArguments(int argc, char **argv, ToolOptions *options) {
@@ -172,6 +186,7 @@ void PrintError(int code, uint32_t attributeA, uint32_t attributeB) {
 }
 
 void Run(int argc, char **argv) {
+  os::TakeArguments(&argc, &argv);
   os::InitConsole();
   os::InstallInterruptCleanup();
   SetAttribute(kNormal);
@@ -225,15 +240,15 @@ void Run(int argc, char **argv) {
   std::string outputDirectory = inputDirectory;
   if (options.positionalCount > 1 && options.positional[1][0] != '\0') {
     const char *requested = options.positional[1];
-    if (DirExists(requested) == 0) {
+    if (!os::IsDirectory(requested)) {
       if (!os::MakeDirectory(requested)) {
         SetAttribute(kError);
-        Print("\xFE Error: output path \"%s\" does not exist and can't be created\n", requested);
+        Print("\xFE Error: output path \"%s\" does not exist and can't be created\n", VisibleName(requested).c_str());
         SetAttribute(kNormal);
         ExitTool(8);
       }
       SetAttribute(kSuccess);
-      Print("\xFE Output path \"%s\" was created successfully created\n", requested);
+      Print("\xFE Output path \"%s\" was created successfully created\n", VisibleName(requested).c_str());
       SetAttribute(kNormal);
     }
     outputDirectory = AddSeparator(requested);
@@ -245,18 +260,18 @@ void Run(int argc, char **argv) {
   if (!search) {
     if (!options.quiet) {
       SetAttribute(kError);
-      Print("\xFE No files matched: \"%s\"\n", inputPath.c_str());
+      Print("\xFE No files matched: \"%s\"\n", VisibleName(inputPath).c_str());
       SetAttribute(kNormal);
     }
     ExitTool(2);
   }
-  if (FileCount(pattern.c_str()) < 2) options.confirm = false;
+  if (CountFiles(pattern.c_str()) < 2) options.confirm = false;
   if (options.info) options.quiet = false;
 
   if (!options.quiet && !options.info && !options.decrypt) {
-    Print("\xFE Output directory is \"%s\"\n", outputDirectory.c_str());
+    Print("\xFE Output directory is \"%s\"\n", VisibleName(outputDirectory).c_str());
     Print("\xFE Encrypting matching files as %s format\n", options.bmpOutput ? "BMP" : "RTF");
-    Print("\xFE Searching for \"%s\" ...\n", inputPath.c_str());
+    Print("\xFE Searching for \"%s\" ...\n", VisibleName(inputPath).c_str());
   }
 
   int processed = 0;
@@ -290,7 +305,7 @@ void Run(int argc, char **argv) {
 
     int code = kOk;
     if (options.decrypt) {
-      const int32_t size = FileLength(inputPath.c_str());
+      const int32_t size = InputFileLength(inputPath.c_str());
       if (size < 1) continue;
       WarnWhenHuge(size);
       code = DecryptFile(inputPath.c_str(), decryptDirectory.c_str(), password, kTableKey, &options.confirm,
@@ -300,7 +315,7 @@ void Run(int argc, char **argv) {
       if (code != kOk) Print("Error %i getting file information\n", code);
       continue;
     } else {
-      const int32_t size = FileLength(inputPath.c_str());
+      const int32_t size = InputFileLength(inputPath.c_str());
       if (size < 1) continue;
       WarnWhenHuge(size);
       code = EncryptFile(inputPath.c_str(), name.c_str(), outputPath.c_str(), password, kTableKey, options.compress,

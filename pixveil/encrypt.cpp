@@ -6,6 +6,7 @@
 #include "dialogue.h"
 #include "output.h"
 #include "owned_string.h"
+#include "paths.h"
 #include "platform/files.h"
 
 namespace pixveil {
@@ -20,7 +21,7 @@ int EncryptFile(const char *inputPath, const char *fileName, const char *outputP
   // write fails on it.
   if (*confirm && os::PathExists(outputPath) && !os::IsDirectory(outputPath)) {
     SetAttribute(kError);
-    Print("\xFE Overwrite: \"%s\" ?", outputPath);
+    Print("\xFE Overwrite: \"%s\" ?", VisibleName(outputPath).c_str());
     SetAttribute(attributeA | attributeB);
     int key = AskKey("YNAQ", nullptr, true, false, 0, attributeA, attributeB);
     if (key == 'N') return kUserCancelled;
@@ -33,12 +34,12 @@ int EncryptFile(const char *inputPath, const char *fileName, const char *outputP
     }
   }
 
-  const int32_t size = FileLength(inputPath);
+  const int32_t size = InputFileLength(inputPath);
   if (size <= 0) return kNothingDone;
   const bool progress = size > kLargeFileSize && !quiet;
 
   if (progress) Print("\xFE Reading file ...\n");
-  OwnedString data(ReadFileToString(inputPath, 0, nullptr));
+  OwnedString data(os::ReadWholeFile(inputPath));
   if (!data) return kNothingDone;
   int32_t n = static_cast<int32_t>(data.size());
 
@@ -75,7 +76,7 @@ int EncryptFile(const char *inputPath, const char *fileName, const char *outputP
   PatchRecordedSize(image.get(), imageLength, password);
 
   if (bmpOutput) {
-    if (progress) Print("\xFE Saving BMP file %s ...\n", outputPath);
+    if (progress) Print("\xFE Saving BMP file %s ...\n", VisibleName(outputPath).c_str());
     if (!WriteFileBytes(outputPath, image.get(), static_cast<size_t>(imageLength), true)) return kWriteFailed;
     return kOk;
   }
@@ -84,7 +85,7 @@ int EncryptFile(const char *inputPath, const char *fileName, const char *outputP
   OwnedString document(WriteRtfDocument(image.get(), imageLength, warningText, &code));
   if (!document) return code != kOk ? code : kOutOfMemory;
   image.reset();
-  if (progress) Print("\xFE Saving RTF file %s ...\n", outputPath);
+  if (progress) Print("\xFE Saving RTF file %s ...\n", VisibleName(outputPath).c_str());
   if (!WriteFileBytes(outputPath, document.get(), document.size(), true)) return kWriteFailed;
   return kOk;
 }

@@ -127,7 +127,7 @@ void ShowHeaderInfo(const char *data, long available, long long imageSize, const
         if (field[0] != '\0') {
           if (std::strlen(field.c_str()) == nameLength) {
             SetAttribute(kSuccess);
-            Print("%s\n", VisibleName(field.c_str()).c_str());
+            Print("%s\n", VisibleName(NameFromStored(field.c_str())).c_str());
             SetAttribute(attributeA | attributeB);
           } else {
             Print("\xFE Password confirmation:   INVALID PASSWORD\n");
@@ -145,9 +145,9 @@ int ShowFileInfo(const char *inputPath, const char *fileName, const char *passwo
     Print("File: \"%s\" was not found\n", VisibleName(inputPath).c_str());
     return kFileNotFound;
   }
-  const int32_t size = FileLength(inputPath);
+  const int32_t size = InputFileLength(inputPath);
   if (size <= 0) return kNothingDone;
-  FILE *file = std::fopen(inputPath, "rb");
+  FILE *file = os::OpenFile(inputPath, "rb");
   if (!file) return kOpenInputFailed;
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[kProbeSize + 1]);
   if (!buffer) {

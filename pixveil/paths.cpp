@@ -2,6 +2,7 @@
 #include "paths.h"
 
 #include "platform/files.h"
+#include "platform/names.h"
 
 namespace pixveil {
 
@@ -52,7 +53,51 @@ std::string VisibleName(const std::string &name) {
       shown.push_back(c);
     }
   }
-  return shown;
+  return os::ConsoleText(shown);
+}
+
+bool NextCodePoint(const std::string &text, size_t *at, char32_t *point) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(*at);
+  const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+  if (length == 0 || *at + length > text.size()) return false;
+  char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(*at + i) & 0xC0) != 0x80) return false;
+    value = value << 6 | (byte(*at + i) & 0x3F);
+  }
+  static const char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+  *at += length;
+  *point = value;
+  return true;
+}
+
+namespace {
+
+bool IsUtf8(const std::string &text) {
+  char32_t point = 0;
+  for (size_t at = 0; at < text.size();)
+    if (!NextCodePoint(text, &at, &point)) return false;
+  return true;
+}
+
+bool IsAscii(const std::string &text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string StoredName(const std::string &name) {
+  std::string bytes;
+  return os::ToCodePage(name, &bytes) ? bytes : name;
+}
+
+std::string NameFromStored(const std::string &stored) {
+  if (IsAscii(stored) || IsUtf8(stored)) return stored;
+  return os::FromCodePage(stored);
 }
 
 }  // namespace pixveil

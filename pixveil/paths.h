@@ -2,6 +2,7 @@
 #ifndef PIXVEIL_PATHS_H
 #define PIXVEIL_PATHS_H
 
+#include <cstddef>
 #include <string>
 
 namespace pixveil {
@@ -17,6 +18,18 @@ std::string NamePart(const std::string &path);
 std::string AddSeparator(const std::string &path);
 // Cuts a copy at the working-copy limit.
 std::string CutToPath(const std::string &text);
+// The next code point of UTF-8 text at *at (advanced past it); false at
+// malformed or overlong bytes and surrogates.
+bool NextCodePoint(const std::string &text, size_t *at, char32_t *point);
+
+// A file name as a container stores it: in the Windows code page when every
+// character fits there (what the editor and older tools read), otherwise as
+// its UTF-8 bytes, so no name is lost; bytes that are no UTF-8 stay as they are.
+std::string StoredName(const std::string &name);
+// A stored name back as the tool's text: valid UTF-8 with bytes above 127 is
+// taken as UTF-8, anything else as code-page bytes.
+std::string NameFromStored(const std::string &stored);
+
 // A name from a file or a container as it may be printed: control bytes
 // (below 32, and 127) in caret notation ("^[" for ESC, "^?" for DEL), so no
 // name can move the cursor, retitle or clear the terminal.

@@ -3,11 +3,12 @@
 # package unpacked into a scratch root runs an installed round trip (pixveil
 # encrypts and decrypts a file, quendle-run answers a command), and the zip of
 # the shipped i686 build holds everything a Windows user downloads.
-# Expects the release and win32 build folders to be configured already
-# (scripts/test-all.sh does that); builds what is missing.
+# Builds only what the packages hold.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+cmake --preset release >/dev/null
+cmake --preset win32 >/dev/null
 cmake --build --preset release -j"$(nproc)" --target pixveil quendle quendle-run quendle_basic_module >/dev/null
 (cd build/release && cpack -G DEB >/dev/null)
 deb=$(ls build/release/pixveil_*_*.deb)

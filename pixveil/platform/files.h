@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "quendle.h"
+
 namespace os {
 
 // The separator the tool appends when it joins a directory and a name.
@@ -23,6 +25,11 @@ bool IsAbsolutePathArgument(const char *argument);
 
 // True when anything exists at the path.
 bool PathExists(const char *path);
+// Opens a file with the standard library's modes ("rb", "ab+"); null on failure.
+FILE *OpenFile(const char *path, const char *mode);
+// The whole file as a new ByteString; null when it is empty or cannot be read.
+ByteString ReadWholeFile(const char *path);
+
 // Size in bytes of the file at path, all 64 bits of it; -1 when there is none.
 long long FileSize(const char *path);
 // True when the path names a directory.

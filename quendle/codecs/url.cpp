@@ -3,6 +3,8 @@
 // never refuses an escape. Both measure their result in a first pass, so it
 // is allocated once at its exact length.
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "codecs/hex.h"
 #include "frame/bytestring.h"
@@ -12,13 +14,28 @@ namespace {
 
 constexpr uint64_t kLongestResult = 0x7FFFFFF0;
 
-bool KeptInUrl(unsigned char c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-  return c != '\0' && std::strchr("$&+,/:;=?@-_.!*'()", c) != nullptr;
+// The bytes URLEncode copies unchanged: letters, digits and URL punctuation.
+struct UrlSet {
+  bool kept[256] = {};
+  UrlSet() {
+    for (int c = 0; c < 256; ++c) kept[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    for (const char *c = "$&+,/:;=?@-_.!*'()"; *c; ++c) kept[static_cast<unsigned char>(*c)] = true;
+  }
+};
+const UrlSet kUrlSet;
+
+// The byte an escape's two characters stand for: the value HexToInt gives
+// them as a two-character text. An invalid first character (or the prefix
+// "0x", which leaves no digits) gives 0, which ends the decoded text; an
+// invalid second one leaves the first digit alone.
+uint8_t EscapedByte(char first, char second) {
+  const int high = HexDigitValue(first), low = HexDigitValue(second);
+  if (high < 0 || (first == '0' && (second == 'x' || second == 'X'))) return 0;
+  return static_cast<uint8_t>(low < 0 ? high : high * 16 + low);
 }
 
-// Decodes text[0..n) into out (or only counts when out is null) and gives
-// the decoded length, which ends at the first zero byte decoded.
+// Decodes text[0..n) into out, which has room for n bytes, and gives the
+// decoded length, which ends at the first zero byte decoded.
 size_t DecodeUrl(const char *text, size_t n, char *out) {
   size_t written = 0;
   for (size_t i = 0; i < n; ++i) {
@@ -26,15 +43,11 @@ size_t DecodeUrl(const char *text, size_t n, char *out) {
     if (c == '+') {
       c = ' ';
     } else if (c == '%' && i + 2 < n) {
-      // The escape's two characters are read as HexToInt reads a
-      // two-character text: an invalid first one gives 0, which ends the text.
-      const char pair[3] = {text[i + 1], text[i + 2], '\0'};
-      c = static_cast<char>(HexToInt(pair));
+      c = static_cast<char>(EscapedByte(text[i + 1], text[i + 2]));
       i += 2;
     }
     if (c == '\0') break;
-    if (out) out[written] = c;
-    ++written;
+    out[written++] = c;
   }
   return written;
 }
@@ -46,14 +59,14 @@ QUENDLE_API ByteString QCALL URLEncode(const char *text) {
   if (!text || !*text) return nullptr;
   const size_t n = std::strlen(text);
   uint64_t total = 0;
-  for (size_t i = 0; i < n; ++i) total += codecs::KeptInUrl(static_cast<unsigned char>(text[i])) ? 1 : 3;
+  for (size_t i = 0; i < n; ++i) total += codecs::kUrlSet.kept[static_cast<unsigned char>(text[i])] ? 1 : 3;
   if (total > codecs::kLongestResult) return nullptr;
   ByteString result = frame::NewBinaryString(nullptr, static_cast<uint32_t>(total));
   if (!result) return nullptr;
   char *out = result;
   for (size_t i = 0; i < n; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (codecs::KeptInUrl(c)) {
+    if (codecs::kUrlSet.kept[c]) {
       *out++ = static_cast<char>(c);
     } else {
       *out++ = '%';
@@ -67,9 +80,9 @@ QUENDLE_API ByteString QCALL URLEncode(const char *text) {
 QUENDLE_API ByteString QCALL URLDecode(const char *text) {
   if (!text || !*text) return nullptr;
   const size_t n = std::strlen(text);
-  const size_t length = codecs::DecodeUrl(text, n, nullptr);
-  if (length == 0 || length > codecs::kLongestResult) return nullptr;
-  ByteString result = frame::NewBinaryString(nullptr, static_cast<uint32_t>(length));
-  if (result) codecs::DecodeUrl(text, n, result);
-  return result;
+  if (n > codecs::kLongestResult) return nullptr;
+  std::unique_ptr<char[]> scratch(new (std::nothrow) char[n]);
+  if (!scratch) return nullptr;
+  const size_t length = codecs::DecodeUrl(text, n, scratch.get());
+  return length == 0 ? nullptr : frame::NewBinaryString(scratch.get(), static_cast<uint32_t>(length));
 }

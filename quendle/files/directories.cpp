@@ -49,15 +49,15 @@ uint64_t SizeToWipe(const char *path) {
 
 // Overwrites the first count bytes of the file where they lie with random
 // blocks, a new block for every kilobyte; false when a write fails.
-bool OverwriteStart(platform::OverwrittenFile *file, uint64_t count) {
+bool OverwriteStart(platform::OpenedFile *file, uint64_t count) {
   char block[kWipeBlock + 1];
   codecs::GenerateRandomText(block, kWipeBlock, kAnyByte, true);
   if (block[0] == '\0') std::memset(block, 0xFF, kWipeBlock);
   for (uint64_t whole = count / kWipeBlock; whole > 0; --whole) {
-    if (!platform::OverwriteBytes(file, block, kWipeBlock)) return false;
+    if (!platform::WriteBytes(file, block, kWipeBlock)) return false;
     codecs::GenerateRandomText(block, kWipeBlock, kAnyByte, true);
   }
-  return platform::OverwriteBytes(file, block, static_cast<uint32_t>(count % kWipeBlock));
+  return platform::WriteBytes(file, block, static_cast<uint32_t>(count % kWipeBlock));
 }
 
 }  // namespace
@@ -96,11 +96,13 @@ QUENDLE_API int16_t QCALL WipeFile(const char *path, int16_t fullWipe) {
   if (!platform::PathExists(copy.text)) return kWipeMissing;
   uint64_t size = SizeToWipe(copy.text);
   if (size > 0) {
-    platform::OverwrittenFile *file = platform::OpenForOverwrite(copy.text);
+    platform::OpenedFile *file = platform::OpenForOverwrite(copy.text);
     if (!file) return kWipeCannotWrite;
     uint64_t count = fullWipe || size < kQuickWipeBytes ? size : kQuickWipeBytes;
     bool written = OverwriteStart(file, count);
-    bool flushed = platform::FinishOverwrite(file);
+    // Unflushed pages of a file deleted right after may never reach the disk.
+    bool flushed = written && platform::FlushToDevice(file);
+    platform::CloseFile(file);
     // A file whose overwrite did not reach the disk keeps its name, so the
     // caller can try again rather than believe it gone.
     if (!written || !flushed) return kWipeCannotWrite;

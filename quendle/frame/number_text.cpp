@@ -11,7 +11,7 @@ namespace frame {
 namespace {
 
 // An unsigned integer of up to kLimbs 32-bit limbs, least significant first:
-// enough for the largest double times 10^10 (1024 + 34 bits).
+// enough for the largest double times 10^12 (1024 + 40 bits).
 constexpr int kLimbs = 36;
 
 struct BigNumber {

@@ -171,8 +171,8 @@ QUENDLE_API void QCALL Foo(QFooCallback callback);
 
 /* Enciphers length bytes of data in place; applying it twice restores them.
    mode 0 is the simple cipher, any other value the table cipher (keyed by
-   password and the optional secondKey). -1 done, 0 refused (empty password,
-   length <= 0). */
+   password and the optional secondKey). -1 done, 0 refused (null data,
+   empty password, length <= 0). */
 QUENDLE_API int16_t QCALL EncryptString(char *data, int32_t length, const char *password,
                                         const char *secondKey, int16_t mode);
 /* Seeds the per-thread LCG (0 seeds from the clock's milliseconds). */
@@ -294,9 +294,12 @@ QUENDLE_API ByteString QCALL AddBinaryString(ByteString *destination, const char
 /* As AddBinaryString, joining through a temporary file so the two inputs and
    the result never coexist in memory; on success both *destination and
    *source are freed and set to null. count (0 = all of *source) beyond
-   *source's length gives null. *error (when given): 5 = the drive lacks the
-   joined size + 10 MB, 1..4 = ReadFileToString's codes; not reset on success.
-   After a failed read-back both inputs are already gone. */
+   *source's length gives null. The temporary file is created exclusively
+   (never through a link), readable by its owner only, and has no name (or is
+   deleted on close) from the start. *error (when given): 5 = the drive lacks
+   the joined size + 10 MB or the disk filled up while writing, 3 = the file
+   could not be read back, 4 = out of memory; not reset on success. After a
+   failed read-back both inputs are already gone. */
 QUENDLE_API ByteString QCALL AddHugeBinaryString(ByteString *destination, ByteString *source, int32_t count,
                                                  int16_t *error);
 /* New text ByteString: insertion put into text so that position - 1 bytes of
@@ -313,7 +316,9 @@ QUENDLE_API ByteString QCALL CreateGUID(int16_t format);
 /* New binary ByteString with the file's bytes, at most maximum of them
    (maximum < 1: the whole file); null for an empty file (error 0) or on
    failure. *error (when given): 0 ok, 1 no name, 2 not found, 3 cannot be
-   opened or read, 4 out of memory (also for a file too large for a string). */
+   opened or read (also anything that is no regular file: a FIFO, a device;
+   opening never waits), 4 out of memory (also for a file too large for a
+   string). */
 QUENDLE_API ByteString QCALL ReadFileToString(const char *name, int32_t maximum, int16_t *error);
 /* Size in bytes of the first entry a path or wildcard pattern finds: 0 when
    nothing matches or for a directory; sizes of 2 GB and more read negative
@@ -393,8 +398,10 @@ QUENDLE_API int32_t QCALL FileCount(const char *path);
    directory) of a file that does not exist yet, made of length random
    characters of charset (0 mixed-case letters, 1 lower, 2 upper, 3 digits,
    4 letters and digits, 6 hex; others 0) and the extension; the file is not
-   created. Null for a bad length (1..260), a missing directory or when 500
-   tries all exist. */
+   created. The random characters come from the system's random source, not
+   from MT19937 or the clock, so no host can foretell the name. Null for a
+   bad length (1..260), a missing directory, when the random source fails or
+   when 500 tries all exist. */
 QUENDLE_API ByteString QCALL MKTempName(const char *directory, const char *extension, int16_t length,
                                         int16_t charset);
 /* Deletes a file: 0 done, 123 for an empty path, else the system error code. */
@@ -604,6 +611,17 @@ QUENDLE_API int16_t QCALL SetCurrentDir(const char *path);
    level that cannot be made (a file of that name, no access) makes every
    deeper one fail as well; what was made stays. 0 for an empty path. */
 QUENDLE_API int16_t QCALL MKDirs(const char *path);
+/* The names of the files (not directories) that a directory or pattern holds,
+   as a string array in the order the system lists them, its lower bound base
+   (below 1: 0, else 1). path is made a full path; when its last "." has
+   nothing after it, its files are listed ("C:\dir" means C:\dir\*.*),
+   otherwise it is the search pattern ("C:\dir\*.txt"). patterns, when not
+   empty, lists name patterns separated by spaces or commas (its first 1024
+   characters), matched as WildcardMatch does, ignoring case when ignoreCase is
+   non-zero: a file is listed when any one matches. VT_EMPTY for an empty
+   path, when nothing matches, or when the array cannot be built. */
+QUENDLE_API QVariant *QCALL ListFiles(QVariant *result, const char *path, const char *patterns, int16_t base,
+                                      int32_t ignoreCase);
 /* Overwrites a file's bytes where they lie with random data, then deletes it.
    Without fullWipe only the first 102400 bytes are overwritten. The written
    data is forced out to the device before the deletion. Status: 0 done,
@@ -813,6 +831,67 @@ QUENDLE_API QVariant *QCALL CSVSplit(QVariant *result, const char *text, int32_t
 QUENDLE_API int32_t QCALL WordCount(const char *text);
 /* The words WordCount counts, in order; VT_EMPTY when there is none. */
 QUENDLE_API QVariant *QCALL WordList(QVariant *result, const char *text, int16_t base);
+/* Diagnostic: opens the console and writes, with WriteLn, an "Enter" line,
+   one line per token the case-insensitive tokeniser finds in text (at most
+   500) and a "POST" line; returns what the last WriteLn returned. Rewrites
+   text in place as the tokeniser does (a zero byte over each delimiter that
+   ends a token). Keeps state: starts a new tokenisation, so it ends any in
+   progress (see Tokenise). */
+QUENDLE_API int32_t QCALL TestFunc(char *text, const char *delimiters);
+
+/* ---- text: replacing, stripping, case and reversal --------------------- */
+
+/* Texts are read up to their first zero byte (null counts as empty); every
+   ByteString returned is new and the caller's. */
+
+/* Every exact occurrence of sought replaced, non-overlapping, left to right
+   (a replacement holding the sought text is not searched again). Null for an
+   empty text or an empty result; a copy when sought is empty or not found. */
+QUENDLE_API ByteString QCALL Replace(const char *text, const char *sought, const char *replacement);
+/* Copy with every byte equal to sought's first byte changed to replacement's
+   first byte (either empty: unchanged copy); null when any argument is null
+   or the text is empty. */
+QUENDLE_API ByteString QCALL ReplaceChar(const char *text, const char *sought, const char *replacement);
+/* The text without its leading run of character's first byte / of bytes from
+   set. Null for an empty text or when nothing is left; a copy when the
+   second argument is empty. */
+QUENDLE_API ByteString QCALL StripL(const char *text, const char *character);
+QUENDLE_API ByteString QCALL StripLStr(const char *text, const char *set);
+/* The same for the trailing run, but a zero-length ByteString (not null) when
+   nothing is left. */
+QUENDLE_API ByteString QCALL StripR(const char *text, const char *character);
+QUENDLE_API ByteString QCALL StripRStr(const char *text, const char *set);
+/* Copy with A-Z lowered / a-z raised (no other byte changes); null for null. */
+QUENDLE_API ByteString QCALL LowerStr(const char *text);
+QUENDLE_API ByteString QCALL UpperStr(const char *text);
+/* Replace *reference by its lowered / raised copy (the old handle freed);
+   nothing for a null reference or handle, or when memory runs out. */
+QUENDLE_API void QCALL Lower(ByteString *reference);
+QUENDLE_API void QCALL Upper(ByteString *reference);
+/* The bytes in reverse order; null for null. */
+QUENDLE_API ByteString QCALL StrRev(const char *text);
+/* Reverses every word (runs between spaces, tabs, CR and LF) in the caller's
+   own buffer and returns a copy of it; null for an empty text. */
+QUENDLE_API ByteString QCALL ReverseWords(char *text);
+/* Overwrites every byte of text with fill's first byte (zero for an empty or
+   null fill) and returns text itself: not a new string, do not free it. */
+QUENDLE_API char *QCALL FillString(char *text, const char *fill);
+/* Exchanges the two handles when both references are non-null. */
+QUENDLE_API void QCALL SwapStr(ByteString *a, ByteString *b);
+/* The tail of text from the first (fromEnd non-zero: last) occurrence of
+   character's first byte / of sought, occurrence included; null when there is
+   none, for null arguments and for an empty sought text. An empty character
+   text finds the terminator: a zero-length ByteString. */
+QUENDLE_API ByteString QCALL MidCharStr(const char *text, const char *character, int16_t fromEnd);
+QUENDLE_API ByteString QCALL MidStrStr(const char *text, const char *sought, int16_t fromEnd);
+/* New 0-based string array of the elements of a one-dimensional String array
+   (or the string elements of a Variant array) that contain match (include
+   non-zero) or do not (include 0), exactly or ignoring case (an empty match
+   is then found in every non-empty element). VT_EMPTY when none is selected,
+   for a null or empty source, an array of another shape or type, or an empty
+   match with include 0. The source is never changed. */
+QUENDLE_API QVariant *QCALL Filter(QVariant *result, const QVariant *source, const char *match, int16_t include,
+                                   int16_t ignoreCase);
 
 /* ---- codecs: URL, Base64 and Rot13 ---------------------------------------- */
 
@@ -992,6 +1071,11 @@ QUENDLE_API ByteString QCALL LongToIP(double value);
 /* 255 when address lies in network "a.b.c.d/n" (n 1..32, blanks around the
    address and before n allowed), else 0 (also for texts that are no address). */
 QUENDLE_API int32_t QCALL MatchCIDR(const char *address, const char *network);
+/* 255 when the address text's four parts (cut at ".") match the pattern's one
+   to four parts, else 0. A pattern part matches an equal part (ignoring case),
+   any part when it is "*", and a number of 1 to 3 digits by "?" (any digit),
+   "*xy" (the last digits) or "x*" (the first digits). */
+QUENDLE_API int32_t QCALL IPMatch(const char *pattern, const char *address);
 /* The calling process's identifier. */
 QUENDLE_API int32_t QCALL GetPID(void);
 
@@ -1053,6 +1137,26 @@ QUENDLE_API int16_t QCALL RemoveEventSource(const char *name);
    1 written; 0 for a source not 1..260 or a message not 1..31999 characters long,
    or when the platform refuses. */
 QUENDLE_API int16_t QCALL LogEvent(const char *source, const char *message, int16_t type, const char *detail);
+
+/* ---- system: program arguments and name=value lists ----------------------- */
+
+/* New ByteString: the process's command line as the program received it (Linux:
+   its arguments quoted by the Windows rules); null when it is empty. */
+QUENDLE_API ByteString QCALL CommandLine(void);
+/* Cuts text at runs of spaces and commas into a base-1 string array stored in
+   *list (its previous content is not released); the number of pieces. 0 for an
+   empty text or a null list, which leave *list alone. Only delimiters: one
+   empty piece. */
+QUENDLE_API int32_t QCALL GetArgs(const char *text, QVariant *list);
+/* As GetArgs, cutting a query at "?" and "&" (nothing is decoded). */
+QUENDLE_API int32_t QCALL GetCGIArgs(const char *query, QVariant *list);
+/* 1 when the string array in *list (also by reference) holds a piece
+   "name=value" whose whole name is name (ignoring the case of A to Z when
+   ignoreCase is non-zero), else 0. Pieces over 2047 bytes are not examined. */
+QUENDLE_API int16_t QCALL ArgFound(const QVariant *list, const char *name, int16_t ignoreCase);
+/* New ByteString: the value after the first "=" of the first such piece; null
+   when there is none or the value is empty. */
+QUENDLE_API ByteString QCALL ArgVal(const QVariant *list, const char *name, int32_t ignoreCase);
 
 /* ---- system: system information, standard dialogs and shell services ------ */
 
@@ -1183,5 +1287,17 @@ QUENDLE_API ByteString QCALL NumOrd(int16_t number);
 /* Suspends the calling thread for 1..32767 milliseconds; 0 or less returns
    at once. */
 QUENDLE_API void QCALL WinSleep(int16_t milliseconds);
+
+/* ---- frame: command dispatcher ---------------------------------------- */
+
+/* The entry point the system's DLL runner calls (rundll32 quendle.dll,Run
+   <command text>; quendle-run on Linux): opens the console, cuts the first
+   1024 bytes of commandText at double quotes and commas into a command name
+   and its arguments, runs the matching one of 39 commands and writes its
+   result as one line (at most 256 characters); an unknown name or a wrong
+   argument count writes a refusal line, an empty text "No command given".
+   showCommand 10 waits for a key before returning. window and instance are
+   not used. Keeps no state between calls. */
+QUENDLE_API void QCALL Run(int32_t window, int32_t instance, const char *commandText, int32_t showCommand);
 
 #endif /* QUENDLE_H */

@@ -57,6 +57,13 @@ OpenedFile *CreateScratchFile(const char *path, bool *nameTaken);
 // Moves an open file's position back to its first byte.
 bool RewindFile(OpenedFile *file);
 
+// Opens an existing file to overwrite its bytes where they lie: from its
+// start, never truncated, so the same storage is written rather than fresh
+// blocks. Null when it cannot be written (missing, read-only, a directory).
+OpenedFile *OpenForOverwrite(const char *path);
+// Forces what was written to the file out to the device; false on failure.
+bool FlushToDevice(OpenedFile *file);
+
 // The C library's existence test: true when a file or directory of that name exists.
 bool PathExists(const char *path);
 // Deletes a file (not a directory; a read-only file is refused); false on failure.

@@ -33,17 +33,6 @@ bool MakeDirectory(const char *path);
 // Linux it changes nothing there.
 bool SetReadOnly(const char *path, bool readOnly);
 
-// A file opened to overwrite its bytes where they lie: from its start, never
-// truncated, so the same storage is written rather than fresh blocks.
-struct OverwrittenFile;
-// Null when it cannot be opened for writing (missing, read-only, a directory).
-OverwrittenFile *OpenForOverwrite(const char *path);
-bool OverwriteBytes(OverwrittenFile *file, const void *buf, uint32_t len);
-// Forces what was written out to the device and closes the file; false when
-// the flush failed. Without the flush a deletion right after could drop the
-// written pages before they ever reach the disk.
-bool FinishOverwrite(OverwrittenFile *file);
-
 // Asks the shell to show the properties sheet of a path, owned by a window;
 // false when the shell refuses (always on Linux).
 bool ShowPropertiesSheet(const char *path, intptr_t ownerWindow);

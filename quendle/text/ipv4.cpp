@@ -9,6 +9,7 @@
 
 #include "frame/bytestring.h"
 #include "platform/sysinfo.h"
+#include "text/split.h"
 
 namespace text {
 namespace {
@@ -19,6 +20,48 @@ constexpr size_t kAddressTextMax = 16;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 uint32_t PrefixMask(int length) { return length >= 32 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> length); }
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+bool SameIgnoringCase(const char *a, const char *b) {
+  for (; *a && *b; ++a, ++b)
+    if (UpperAscii(*a) != UpperAscii(*b)) return false;
+  return *a == *b;
+}
+
+bool AllDigits(const char *text, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (!IsDigit(text[i])) return false;
+  return true;
+}
+
+// count pattern characters against address characters, "?" matching any.
+bool SameOrWild(const char *pattern, const char *part, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (pattern[i] != '?' && pattern[i] != part[i]) return false;
+  return true;
+}
+
+// Wildcards apply only where both sides are 1 to 3 characters and the
+// address part is a number; everything else matches only by being equal or
+// by the pattern "*".
+bool PartMatches(const char *pattern, const char *part) {
+  if (SameIgnoringCase(pattern, part) || std::strcmp(pattern, "*") == 0) return true;
+  size_t patternLength = std::strlen(pattern), partLength = std::strlen(part);
+  if (patternLength < 1 || patternLength > 3 || partLength < 1 || partLength > 3 || !AllDigits(part, partLength))
+    return false;
+  const char *star = std::strchr(pattern, '*');
+  if (!star) return patternLength == partLength && SameOrWild(pattern, part, partLength);
+  if (star == pattern) {
+    // "*" then the part's last characters, matched from the right.
+    size_t tailLength = patternLength - 1;
+    if (std::strchr(pattern + 1, '*') || tailLength > partLength) return false;
+    return SameOrWild(pattern + 1, part + partLength - tailLength, tailLength);
+  }
+  // The part's first characters, then "*" and whatever: only the start counts.
+  size_t headLength = static_cast<size_t>(star - pattern);
+  return headLength <= partLength && SameOrWild(pattern, part, headLength);
+}
 
 }  // namespace
 
@@ -115,6 +158,19 @@ QUENDLE_API int32_t QCALL MatchCIDR(const char *address, const char *network) {
 
   uint32_t mask = text::PrefixMask(length);
   return (text::ParseIPv4(base) & mask) == (text::ParseIPv4(address) & mask) ? text::kMatch : 0;
+}
+
+QUENDLE_API int32_t QCALL IPMatch(const char *pattern, const char *address) {
+  char **patternParts = nullptr;
+  char **addressParts = nullptr;
+  int32_t patternCount = text::SplitToList(frame::TextOrEmpty(pattern), &patternParts, ".");
+  int32_t addressCount = text::SplitToList(frame::TextOrEmpty(address), &addressParts, ".");
+  // A shorter pattern looks only at the address's first parts ("192.168").
+  bool match = patternParts && addressParts && patternCount >= 1 && patternCount <= 4 && addressCount == 4;
+  for (int32_t i = 0; match && i < patternCount; ++i) match = text::PartMatches(patternParts[i], addressParts[i]);
+  text::FreeList(&patternParts, patternCount);
+  text::FreeList(&addressParts, addressCount);
+  return match ? text::kMatch : 0;
 }
 
 QUENDLE_API int32_t QCALL GetPID(void) { return static_cast<int32_t>(platform::CurrentProcessId()); }

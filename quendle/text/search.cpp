@@ -104,11 +104,11 @@ size_t TwoWaySearch(const V &hay, size_t n, const V &needle, size_t m) {
       if (known == 0) {
         // Windows whose first compared byte differs shift by one: find the
         // next one where it matches in a single sweep.
-        const Byte want = needle[ms + 1];
-        // ms may be -1 (as size_t): add the offsets first, the pointer once.
-        const void *at = std::memchr(hay.base + (pos + ms + 1), want, n - m - pos + 1);
+        // (ms + 1 wraps to 0 when the whole needle is the right half.)
+        const size_t first = ms + 1;
+        const void *at = std::memchr(hay.base + pos + first, needle[first], n - m - pos + 1);
         if (!at) return kNone;
-        pos = static_cast<size_t>(static_cast<const Byte *>(at) - hay.base) - (ms + 1);
+        pos = static_cast<size_t>(static_cast<const Byte *>(at) - hay.base) - first;
       }
     }
     size_t k = std::max(ms + 1, known);
@@ -208,11 +208,7 @@ bool MatchWildcards(const char *text, const char *pattern) {
 // 1-based position of the first byte of text that is in set; 0 for none.
 int32_t FirstOfSet(const char *text, const char *set) {
   if (!text || !set || !*text || !*set) return 0;
-  bool member[256] = {};
-  for (const Byte *c = reinterpret_cast<const Byte *>(set); *c; ++c) member[*c] = true;
-  for (const Byte *c = reinterpret_cast<const Byte *>(text); *c; ++c)
-    if (member[*c]) return static_cast<int32_t>(reinterpret_cast<const char *>(c) - text + 1);
-  return 0;
+  return Position(text, std::strpbrk(text, set));
 }
 
 }  // namespace

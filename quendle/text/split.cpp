@@ -7,11 +7,13 @@
 // cannot disagree.
 #include "text/split.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "frame/string_array.h"
 #include "quendle.h"
+#include "text/search.h"
 
 namespace text {
 namespace {
@@ -173,22 +175,6 @@ void StoreText(QSafeArray *array, uint32_t slot, const char *text) {
   frame::StoreAnsiElement(array, slot, text, static_cast<uint32_t>(std::strlen(text)));
 }
 
-// First occurrence of the separator in text from `from`, exactly as strstr
-// finds it or ignoring the case of A to Z; null when there is none.
-const char *FindSeparator(const char *from, const char *separator, size_t separatorLength, bool ignoreCase) {
-  if (!ignoreCase) return std::strstr(from, separator);
-  unsigned char first = text::FoldAscii(static_cast<unsigned char>(separator[0]));
-  for (const char *p = from; *p; ++p) {
-    if (text::FoldAscii(static_cast<unsigned char>(*p)) != first) continue;
-    size_t i = 1;
-    while (i < separatorLength && p[i] &&
-           text::FoldAscii(static_cast<unsigned char>(p[i])) == text::FoldAscii(static_cast<unsigned char>(separator[i])))
-      ++i;
-    if (i == separatorLength) return p;
-  }
-  return nullptr;
-}
-
 // The spans of a CSV text: maximal runs of bytes other than the separator,
 // as strtok cuts them, each cleaned of surrounding tabs and spaces and then of
 // one leading and one trailing double quote.
@@ -259,22 +245,23 @@ QUENDLE_API QVariant *QCALL StrSplit(QVariant *result, const char *text, const c
   if (separator && !*separator) separator = " ";
   size_t separatorLength = separator ? std::strlen(separator) : 0;
 
+  // Occurrences do not overlap: each search resumes right after the last one.
+  size_t len = std::strlen(text);
+  text::Case rule = ignoreCase ? text::Case::kIgnore : text::Case::kExact;
+  const char *end = text + len;
+  auto next = [&](const char *from) {
+    return separator ? text::FindBytes(from, static_cast<size_t>(end - from), separator, separatorLength, rule)
+                     : nullptr;
+  };
   uint32_t occurrences = 0;
-  if (separator) {
-    for (const char *at = FindSeparator(text, separator, separatorLength, ignoreCase); at;
-         at = FindSeparator(at + separatorLength, separator, separatorLength, ignoreCase))
-      ++occurrences;
-  }
+  for (const char *at = next(text); at; at = next(at + separatorLength)) ++occurrences;
   QSafeArray *array = frame::NewStringArray(base, occurrences + 1);
   if (!array) return result;
   const char *fieldStart = text;
   uint32_t slot = 0;
-  if (occurrences) {
-    for (const char *at = FindSeparator(text, separator, separatorLength, ignoreCase); at;
-         at = FindSeparator(fieldStart, separator, separatorLength, ignoreCase)) {
-      frame::StoreAnsiElement(array, slot++, fieldStart, static_cast<uint32_t>(at - fieldStart));
-      fieldStart = at + separatorLength;
-    }
+  for (const char *at = next(text); at; at = next(fieldStart)) {
+    frame::StoreAnsiElement(array, slot++, fieldStart, static_cast<uint32_t>(at - fieldStart));
+    fieldStart = at + separatorLength;
   }
   StoreText(array, slot, fieldStart);
   return frame::ReturnStringArray(result, array);
@@ -310,4 +297,43 @@ QUENDLE_API QVariant *QCALL WordList(QVariant *result, const char *text, int16_t
   if (!array) return result;
   ScanWords(text, [array](uint32_t i, const char *word, uint32_t len) { frame::StoreAnsiElement(array, i, word, len); });
   return frame::ReturnStringArray(result, array);
+}
+
+namespace {
+
+// Writes one console line made by snprintf, formatted at its own length.
+template <typename... Args>
+int32_t WriteFormattedLine(const char *format, Args... args) {
+  int needed = std::snprintf(nullptr, 0, format, args...);
+  if (needed < 0) return 0;
+  auto *line = static_cast<char *>(std::malloc(static_cast<size_t>(needed) + 1));
+  if (!line) return 0;
+  std::snprintf(line, static_cast<size_t>(needed) + 1, format, args...);
+  int32_t written = WriteLn(line);
+  std::free(line);
+  return written;
+}
+
+const char *Shown(const char *text) { return text ? text : "(null)"; }
+
+constexpr int kMostTokensShown = 500;
+
+}  // namespace
+
+QUENDLE_API int32_t QCALL TestFunc(char *text, const char *delimiters) {
+  OpenConsole();
+  WriteFormattedLine("Enter TestFunc(\"%s\",\"%s\")", Shown(text), Shown(delimiters));
+  // A null text would continue whatever tokenisation ran last, in a buffer
+  // this call knows nothing about; it is shown as an empty one instead.
+  char empty[1] = {'\0'};
+  char *subject = text ? text : empty;
+  char *token = text::stritok(subject, delimiters);
+  int shown = 0;
+  while (token && shown < kMostTokensShown) {
+    WriteFormattedLine("stritok(%s)=[%s] %i:(pos=%li)", subject, token, shown, static_cast<long>(token - subject));
+    ++shown;
+    token = text::stritok(nullptr, delimiters);
+  }
+  return WriteFormattedLine("POST stritok(%s)=[%s] %i:(pos=%li)", subject, Shown(token), shown,
+                            static_cast<long>(token ? token - subject : 0));
 }

@@ -159,7 +159,11 @@ TEST(PathHelpers, NamesArePrintedWithTheirControlBytesVisible) {
       {"x\x1b]0;owned\x07.txt", "x^[]0;owned^G.txt"},
       {std::string("nul\0", 4), "nul^@"},
       {"del\x7f", "del^?"},
-      {"caf\xE9 \xCE\xBB", "caf\xE9 \xCE\xBB"},  // bytes above 127 are text, not control
+#ifdef _WIN32
+      {"caf\xC3\xA9", "caf\xE9"},  // text above ASCII is shown in the console's code page
+#else
+      {"caf\xC3\xA9 \xCE\xBB", "caf\xC3\xA9 \xCE\xBB"},  // text above ASCII is text, not control
+#endif
   };
   for (const auto &c : cases) EXPECT_EQ(pixveil::VisibleName(c.name), c.shown) << c.shown;
 }

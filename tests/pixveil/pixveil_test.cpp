@@ -58,7 +58,7 @@ std::string FixturePath(const std::string &name) {
   return root + "/tests/pixveil/fixtures/" + name;
 }
 
-std::string ReadBytes(const std::string &path) {
+std::string ReadBytes(const fs::path &path) {
   std::ifstream file(path, std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
@@ -882,6 +882,84 @@ TEST_F(PixveilTest, SizesOfTwoGibibytesAndMoreArePrintedAsTheyAre) {
   }
 }
 
+// ---- file names across platforms ---------------------------------------------------
+
+// The four names, as UTF-8, and how a container stores each: in Windows-1252
+// when it fits, otherwise as its UTF-8 bytes. Container N.bmp of the fixtures
+// (tests/pixveil/fixtures/names, made by make_names_fixtures.sh with each
+// platform's tool) holds name N and, as its content, the name and a line feed.
+struct NameCase {
+  std::string name;
+  std::string stored;
+};
+const NameCase kNames[] = {
+    {"caf\xC3\xA9.txt", "caf\xE9.txt"},
+    {"na\xC3\xAFve r\xC3\xA9sum\xC3\xA9.doc", "na\xEFve r\xE9sum\xE9.doc"},
+    {"\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82.txt", "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82.txt"},
+    {"\xCE\xA9mega-\xC3\xA9.txt", "\xCE\xA9mega-\xC3\xA9.txt"},
+};
+
+// The stored name of a bare bitmap container, deciphered.
+std::string StoredNameOf(const std::string &container) {
+  const size_t header = 62;
+  const size_t length = static_cast<unsigned char>(container[header + 20]);
+  std::string field = container.substr(header + 25, length);
+  tooltest::HeaderCipher(&field, "secret1");
+  return field;
+}
+
+// The names (UTF-8) and contents of the files in a folder.
+std::map<std::string, std::string> FilesIn(const fs::path &folder) {
+  std::map<std::string, std::string> files;
+  for (const auto &entry : fs::directory_iterator(folder)) {
+    const auto name = entry.path().filename().u8string();
+    files[std::string(name.begin(), name.end())] = ReadBytes(entry.path());
+  }
+  return files;
+}
+
+std::map<std::string, std::string> ExpectedNames() {
+  std::map<std::string, std::string> files;
+  for (const NameCase &c : kNames) files[c.name] = c.name + "\n";
+  return files;
+}
+
+TEST_F(PixveilTest, NamesOutsideAsciiRoundTripAndAreStoredInTheCodePageWhenTheyFit) {
+  fs::create_directory(dir_ / "in");
+  for (const NameCase &c : kNames) {
+    std::ofstream file(dir_ / "in" / fs::u8path(c.name), std::ios::binary);
+    file << c.name << "\n";
+  }
+  RunResult made = Run({"in" + Sep() + "*", "bmp", kPassword, "/BMP", "/Y", "/Q"});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  for (const NameCase &c : kNames) {
+    SCOPED_TRACE(c.stored);
+    const fs::path container = dir_ / "bmp" / fs::u8path(c.name + ".bmp");
+    ASSERT_TRUE(fs::exists(container));
+    EXPECT_EQ(StoredNameOf(ReadBytes(container)), c.stored);
+  }
+  RunResult back = Run({"bmp" + Sep() + "*.bmp", "back", kPassword, "/D", "/Y", "/Q"});
+  ASSERT_EQ(back.exitCode, 0) << back.output;
+  EXPECT_EQ(FilesIn(dir_ / "back"), ExpectedNames());
+}
+
+TEST_F(PixveilTest, ContainersFromEitherPlatformComeBackUnderTheExactNames) {
+  for (const char *platform : {"linux", "windows"}) {
+    SCOPED_TRACE(platform);
+    fs::remove_all(dir_ / "bmp");
+    fs::remove_all(dir_ / "back");
+    fs::create_directory(dir_ / "bmp");
+    for (int n = 1; n <= 4; ++n) {
+      const std::string file = std::to_string(n) + ".bmp";
+      fs::copy_file(FixturePath(std::string("names/") + platform + "/" + file), dir_ / "bmp" / file);
+      EXPECT_EQ(StoredNameOf(Read("bmp/" + file)), kNames[n - 1].stored) << file;
+    }
+    RunResult back = Run({"bmp" + Sep() + "*.bmp", "back", kPassword, "/D", "/Y", "/Q"});
+    ASSERT_EQ(back.exitCode, 0) << back.output;
+    EXPECT_EQ(FilesIn(dir_ / "back"), ExpectedNames());
+  }
+}
+
 // ---- how outputs are written -------------------------------------------------------
 
 TEST_F(PixveilTest, ReadOnlyTargetsAreNotReplaced) {
@@ -938,6 +1016,10 @@ TEST_F(PixveilTest, ReplacedFilesKeepTheirProtection) {
 TEST_F(PixveilTest, InterruptedRunsLeaveNoPartialOutput) {
   // A large input keeps the tool writing long enough to be stopped there.
   Write("big.bin", RandomBytes(12 << 20, 7));
+  const std::vector<std::string> arguments = {"big.bin", kPassword, "/BMP", "/NC", "/Y"};
+  ASSERT_EQ(Run(arguments).exitCode, 0);
+  const std::string complete = Read("big.bin.bmp");
+  fs::remove(dir_ / "big.bin.bmp");
   struct Case {
     const char *title;
     int stop;
@@ -951,10 +1033,13 @@ TEST_F(PixveilTest, InterruptedRunsLeaveNoPartialOutput) {
     SCOPED_TRACE(c.title);
     bool caught = false;
     for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
-      caught = tooltest::InterruptWhileWriting(tooltest::ToolPath(), {"big.bin", kPassword, "/BMP", "/NC", "/Y"},
-                                               Dir(), "big.bin", c.stop);
+      caught = tooltest::InterruptWhileWriting(tooltest::ToolPath(), arguments, Dir(), "big.bin", c.stop);
+      // A stop that came just after the final step finds the output whole.
+      if (Exists("big.bin.bmp")) {
+        EXPECT_EQ(Read("big.bin.bmp").size(), complete.size());
+        fs::remove(dir_ / "big.bin.bmp");
+      }
       EXPECT_EQ(Files(), std::vector<std::string>{"big.bin"});
-      fs::remove(dir_ / "big.bin.bmp");
     }
     EXPECT_TRUE(caught) << "the tool was never seen writing";
   }

@@ -38,6 +38,15 @@ inline std::optional<std::string> AnsiFromWide(const QOleChar *wide) {
   return text;
 }
 
+// A variant holding an array directly, of type vt (VT_ARRAY included).
+inline QVariant HoldingArray(uint16_t vt, QSafeArray *array) {
+  QVariant variant;
+  platform::InitVariant(&variant);
+  variant.vt = vt;
+  variant.data.parray = array;
+  return variant;
+}
+
 // A host's one-dimensional string array; a nullopt element stays null.
 inline QSafeArray *MakeStringArray(const std::vector<std::optional<std::string>> &texts, int32_t lowerBound = 0) {
   QSafeArray *array = platform::ArrayCreateVector(QVT_BSTR, lowerBound, static_cast<uint32_t>(texts.size()));

@@ -24,6 +24,10 @@ struct DirectorySearch {
   size_t next = 0;
 };
 
+FILE *OpenFile(const char *path, const char *mode) { return std::fopen(path, mode); }
+
+ByteString ReadWholeFile(const char *path) { return ReadFileToString(path, 0, nullptr); }
+
 long long FileSize(const char *path) {
   struct stat info {};
   return path && stat(path, &info) == 0 ? static_cast<long long>(info.st_size) : -1;

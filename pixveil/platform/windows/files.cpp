@@ -1,6 +1,9 @@
-// files.cpp (Windows) -- directory search, names and replacing files with
-// the Windows file API.
+// files.cpp (Windows) -- directory search, names and files through the
+// wide-character calls, so every name on disk is reachable; the tool's paths
+// are UTF-8 text.
 #include "platform/files.h"
+
+#include "platform/strings.h"
 #include "platform/windows/wide.h"
 
 #include <windows.h>
@@ -22,8 +25,8 @@ struct DirectorySearch {
 
 namespace {
 
-void Fill(const WIN32_FIND_DATAA &data, FoundEntry *entry) {
-  entry->name = data.cFileName;
+void Fill(const WIN32_FIND_DATAW &data, FoundEntry *entry) {
+  entry->name = NarrowPath(data.cFileName);
   entry->isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -42,25 +45,50 @@ bool IsDeviceName(const std::string &name) {
 
 std::wstring WidePath(const char *path) {
   if (!path || !*path) return std::wstring();
-  const int length = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+  const int length = MultiByteToWideChar(CP_UTF8, 0, path, -1, nullptr, 0);
   if (length <= 0) return std::wstring();
   std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, path, -1, &wide[0], length);
+  MultiByteToWideChar(CP_UTF8, 0, path, -1, &wide[0], length);
   wide.resize(static_cast<size_t>(length - 1));
   return wide;
 }
 
 std::string NarrowPath(const wchar_t *path) {
-  const int length = WideCharToMultiByte(CP_ACP, 0, path, -1, nullptr, 0, nullptr, nullptr);
+  const int length = WideCharToMultiByte(CP_UTF8, 0, path, -1, nullptr, 0, nullptr, nullptr);
   if (length <= 0) return std::string();
   std::string narrow(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, path, -1, &narrow[0], length, nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, path, -1, &narrow[0], length, nullptr, nullptr);
   narrow.resize(static_cast<size_t>(length - 1));
   return narrow;
 }
 
 bool PathExists(const char *path) {
-  return path && *path && _access(path, 0) == 0;
+  return path && *path && _waccess(WidePath(path).c_str(), 0) == 0;
+}
+
+FILE *OpenFile(const char *path, const char *mode) {
+  return _wfopen(WidePath(path).c_str(), WidePath(mode).c_str());
+}
+
+ByteString ReadWholeFile(const char *path) {
+  FILE *file = OpenFile(path, "rb");
+  if (!file) return nullptr;
+  const long long size = FileSize(path);
+  ByteString data = size > 0 && size <= 0x7FFFFFFF ? NewByteString(nullptr, static_cast<uint32_t>(size)) : nullptr;
+  size_t got = 0;
+  while (data && got < static_cast<size_t>(size)) {
+    const size_t step = std::fread(data + got, 1, static_cast<size_t>(size) - got, file);
+    if (step == 0) break;
+    got += step;
+  }
+  std::fclose(file);
+  if (data && got < static_cast<size_t>(size)) {
+    // The file shrank while it was read: what it held, no more.
+    ByteString shorter = got > 0 ? NewByteString(data, static_cast<uint32_t>(got)) : nullptr;
+    FreeByteString(data);
+    data = shorter;
+  }
+  return data;
 }
 
 long long FileSize(const char *path) {
@@ -70,14 +98,14 @@ long long FileSize(const char *path) {
 }
 
 bool IsDirectory(const char *path) {
-  const DWORD attributes = GetFileAttributesA(path);
+  const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool SameFile(const char *first, const char *second) {
   // A file is known by its volume and its index on it, whatever name leads there.
   auto identify = [](const char *path, BY_HANDLE_FILE_INFORMATION *info) {
-    HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    HANDLE handle = CreateFileW(WidePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     const bool known = GetFileInformationByHandle(handle, info) != 0;
@@ -90,18 +118,18 @@ bool SameFile(const char *first, const char *second) {
 }
 
 bool MakeDirectory(const char *path) {
-  return path && *path && _mkdir(path) == 0;
+  return path && *path && _wmkdir(WidePath(path).c_str()) == 0;
 }
 
 std::string CurrentDirectory() {
-  char buffer[MAX_PATH + 1];
-  DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
-  return length > 0 && length < sizeof buffer ? std::string(buffer, length) : std::string();
+  wchar_t buffer[MAX_PATH + 1];
+  DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, buffer);
+  return length > 0 && length < MAX_PATH + 1 ? NarrowPath(buffer) : std::string();
 }
 
 DirectorySearch *FindFirst(const char *pattern, FoundEntry *entry) {
-  WIN32_FIND_DATAA data;
-  HANDLE handle = FindFirstFileA(pattern, &data);
+  WIN32_FIND_DATAW data;
+  HANDLE handle = FindFirstFileW(WidePath(pattern).c_str(), &data);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   Fill(data, entry);
   auto *search = new DirectorySearch;
@@ -110,8 +138,8 @@ DirectorySearch *FindFirst(const char *pattern, FoundEntry *entry) {
 }
 
 bool FindNext(DirectorySearch *search, FoundEntry *entry) {
-  WIN32_FIND_DATAA data;
-  if (!search || !FindNextFileA(search->handle, &data)) return false;
+  WIN32_FIND_DATAW data;
+  if (!search || !FindNextFileW(search->handle, &data)) return false;
   Fill(data, entry);
   return true;
 }

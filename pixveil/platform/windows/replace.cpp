@@ -1,7 +1,8 @@
-// replace.cpp (Windows) -- an output is written to a hidden file beside its
-// target that is marked for deletion until the final step, so a killed run
-// (whose handles the system closes) leaves nothing; the step itself takes the
-// target's place and keeps its attributes and security.
+// replace.cpp (Windows) -- an output is written to a file beside its target
+// that is opened delete-on-close, so a killed run (whose handles the system
+// closes) leaves nothing. Only the complete file gets a second name, by a
+// hard link, which outlives the first; that name then takes the target's
+// place, keeping its attributes and security.
 #include "platform/replace.h"
 
 #include <windows.h>
@@ -28,12 +29,6 @@ struct Replacement {
 namespace {
 
 constexpr int kNameAttempts = 100;
-
-bool MarkForDeletion(HANDLE handle, bool deleteIt) {
-  FILE_DISPOSITION_INFO disposition;
-  disposition.DeleteFile = deleteIt ? TRUE : FALSE;
-  return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != 0;
-}
 
 void Release(Replacement *replacement) {
   if (replacement->handle != INVALID_HANDLE_VALUE) CloseHandle(replacement->handle);
@@ -64,17 +59,11 @@ Replacement *BeginReplacement(const char *target) {
     wchar_t name[48];
     std::swprintf(name, 48, L".pv%lu-%u.tmp", static_cast<unsigned long>(GetCurrentProcessId()), ++serial);
     const std::wstring path = directory + name;
-    HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT,
+                                nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       if (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS) continue;
-      break;
-    }
-    // Until the final step the file goes when its handle does, however the
-    // process ends.
-    if (!MarkForDeletion(handle, true)) {
-      CloseHandle(handle);
-      DeleteFileW(path.c_str());
       break;
     }
     replacement->handle = handle;
@@ -98,24 +87,27 @@ bool WriteReplacement(Replacement *replacement, const void *bytes, size_t count)
 }
 
 bool CommitReplacement(Replacement *replacement) {
-  bool ok = MarkForDeletion(replacement->handle, false);
-  CloseHandle(replacement->handle);
-  replacement->handle = INVALID_HANDLE_VALUE;
+  const wchar_t *target = replacement->target.c_str();
   const wchar_t *temp = replacement->tempName.c_str();
-  if (ok) {
-    SetFileAttributesW(temp, FILE_ATTRIBUTE_NORMAL);
+  bool ok;
+  if (!replacement->targetExisted) {
+    // A new target is the complete file's second name, made in one step.
+    ok = CreateHardLinkW(target, temp, nullptr) != 0;
+  } else {
     // Replacing keeps the target's security, and its attributes are given
     // back explicitly, since not every system's replace call carries them.
-    const wchar_t *target = replacement->target.c_str();
-    if (replacement->targetExisted) {
-      ok = ReplaceFileW(target, temp, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0 ||
-           MoveFileExW(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-      if (ok) SetFileAttributesW(target, replacement->targetAttributes);
-    } else {
-      ok = MoveFileExW(temp, target, MOVEFILE_WRITE_THROUGH) != 0;
+    const std::wstring complete = replacement->tempName + L"-done";
+    ok = CreateHardLinkW(complete.c_str(), temp, nullptr) != 0;
+    if (ok) {
+      ok = ReplaceFileW(target, complete.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0 ||
+           MoveFileExW(complete.c_str(), target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+      if (ok)
+        SetFileAttributesW(target, replacement->targetAttributes);
+      else
+        DeleteFileW(complete.c_str());
     }
   }
-  if (!ok) DeleteFileW(temp);
+  // Closing removes the first name, whatever happened to the second.
   Release(replacement);
   return ok;
 }
@@ -125,7 +117,7 @@ void AbandonReplacement(Replacement *replacement) {
 }
 
 void InstallInterruptCleanup() {
-  // The unfinished file is marked for deletion, so ending at once is enough.
+  // The unfinished file goes with its handle, so ending at once is enough.
   for (int signal : {SIGINT, SIGTERM}) std::signal(signal, StopAtInterrupt);
 }
 

@@ -146,6 +146,32 @@ bool RewindFile(OpenedFile *file) {
   return false;
 }
 
+OpenedFile *OpenForOverwrite(const char *path) {
+  std::string native = NativePath(path);
+  struct stat info;
+  if (stat(native.c_str(), &info) != 0) {
+    RecordErrno(native);
+    return nullptr;
+  }
+  // Windows refuses to write a read-only file whoever asks; so does this.
+  if (!S_ISREG(info.st_mode) || !(info.st_mode & S_IWUSR)) {
+    RecordLastError(kErrorAccessDenied);
+    return nullptr;
+  }
+  int fd = open(native.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) {
+    RecordErrno(native);
+    return nullptr;
+  }
+  return WrapDescriptor(fd);
+}
+
+bool FlushToDevice(OpenedFile *file) {
+  if (fsync(file->fd) == 0) return true;
+  RecordLastError(WindowsError(errno, ""));
+  return false;
+}
+
 void CloseFile(OpenedFile *file) {
   if (!file) return;
   close(file->fd);

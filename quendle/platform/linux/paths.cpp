@@ -3,14 +3,12 @@
 // separate, and a file without its owner's write permission is read-only.
 #include "platform/paths.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -18,10 +16,6 @@
 #include "platform/system.h"
 
 namespace platform {
-
-struct OverwrittenFile {
-  int fd;
-};
 
 namespace {
 
@@ -130,54 +124,6 @@ bool SetReadOnly(const char *path, bool readOnly) {
   if (chmod(native.c_str(), mode & 07777) == 0) return true;
   RecordErrno(native);
   return false;
-}
-
-OverwrittenFile *OpenForOverwrite(const char *path) {
-  std::string native = NativePath(path);
-  struct stat info;
-  if (stat(native.c_str(), &info) != 0) {
-    RecordErrno(native);
-    return nullptr;
-  }
-  // Windows refuses to write a read-only file whoever asks; so does this.
-  if (!S_ISREG(info.st_mode) || !(info.st_mode & S_IWUSR)) {
-    RecordLastError(kErrorAccessDenied);
-    return nullptr;
-  }
-  int fd = open(native.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) {
-    RecordErrno(native);
-    return nullptr;
-  }
-  OverwrittenFile *file = new (std::nothrow) OverwrittenFile{fd};
-  if (!file) {
-    close(fd);
-    RecordLastError(kErrorNotEnoughMemory);
-  }
-  return file;
-}
-
-bool OverwriteBytes(OverwrittenFile *file, const void *buf, uint32_t len) {
-  const char *at = static_cast<const char *>(buf);
-  while (len > 0) {
-    ssize_t put = write(file->fd, at, len);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      RecordLastError(put < 0 ? WindowsError(errno, "") : kErrorDiskFull);
-      return false;
-    }
-    at += put;
-    len -= static_cast<uint32_t>(put);
-  }
-  return true;
-}
-
-bool FinishOverwrite(OverwrittenFile *file) {
-  bool flushed = fsync(file->fd) == 0;
-  if (!flushed) RecordLastError(WindowsError(errno, ""));
-  close(file->fd);
-  delete file;
-  return flushed;
 }
 
 bool ShowPropertiesSheet(const char *path, intptr_t ownerWindow) {

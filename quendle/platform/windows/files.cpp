@@ -87,6 +87,20 @@ bool RewindFile(OpenedFile *file) {
   return SetFilePointerEx(file->handle, start, nullptr, FILE_BEGIN) != 0;
 }
 
+OpenedFile *OpenForOverwrite(const char *path) {
+  // The system refuses to write a read-only file; asking first also holds
+  // where an emulation lets a privileged user through.
+  DWORD attributes = GetFileAttributesA(path ? path : "");
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  return Wrap(CreateFileA(path ? path : "", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                          nullptr));
+}
+
+bool FlushToDevice(OpenedFile *file) { return FlushFileBuffers(file->handle) != 0; }
+
 void CloseFile(OpenedFile *file) {
   if (!file) return;
   CloseHandle(file->handle);

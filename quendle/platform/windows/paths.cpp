@@ -5,13 +5,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <new>
 
 namespace platform {
-
-struct OverwrittenFile {
-  HANDLE handle;
-};
 
 namespace {
 
@@ -48,49 +43,6 @@ bool SetReadOnly(const char *path, bool readOnly) {
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
   attributes = readOnly ? (attributes | FILE_ATTRIBUTE_READONLY) : (attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
   return SetFileAttributesA(path, attributes) != 0;
-}
-
-OverwrittenFile *OpenForOverwrite(const char *path) {
-  // The system refuses to write a read-only file; asking first also holds
-  // where an emulation lets a privileged user through.
-  DWORD attributes = GetFileAttributesA(path ? path : "");
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return nullptr;
-  }
-  HANDLE handle =
-      CreateFileA(path ? path : "", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  OverwrittenFile *file = new (std::nothrow) OverwrittenFile{handle};
-  if (!file) {
-    CloseHandle(handle);
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-  }
-  return file;
-}
-
-bool OverwriteBytes(OverwrittenFile *file, const void *buf, uint32_t len) {
-  const char *at = static_cast<const char *>(buf);
-  while (len > 0) {
-    DWORD put = 0;
-    if (!WriteFile(file->handle, at, len, &put, nullptr)) return false;
-    if (put == 0) {
-      SetLastError(ERROR_DISK_FULL);
-      return false;
-    }
-    at += put;
-    len -= put;
-  }
-  return true;
-}
-
-bool FinishOverwrite(OverwrittenFile *file) {
-  bool flushed = FlushFileBuffers(file->handle) != 0;
-  DWORD error = GetLastError();
-  CloseHandle(file->handle);
-  delete file;
-  if (!flushed) SetLastError(error);
-  return flushed;
 }
 
 bool ShowPropertiesSheet(const char *path, intptr_t ownerWindow) {

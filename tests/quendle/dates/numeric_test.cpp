@@ -6,20 +6,14 @@
 
 #include "quendle.h"
 #include "support/bytestring_support.h"
+#include "support/exact_text.h"
 
 namespace {
 
 #include "numeric_cases.inc"
 
+using testing_support::ExactText;
 using testing_support::Take;
-
-// The text in a heap block of exactly its own size, so a reader that looks
-// past the terminator trips the address sanitizer.
-struct ExactText {
-  std::vector<char> bytes;
-  explicit ExactText(const std::string &text) : bytes(text.begin(), text.end()) { bytes.push_back('\0'); }
-  const char *get() const { return bytes.data(); }
-};
 
 TEST(Round, AgreesWithPythonOnGeneratedCases) {
   struct Case {

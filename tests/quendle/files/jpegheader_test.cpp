@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,27 +17,23 @@ struct JpegCase {
   uint16_t height;
   int32_t size;
   uint32_t frameOffset;  // where the frame header's marker starts
+  const char *bytes;     // the whole file, size bytes
 };
 
 const JpegCase kFixtures[] = {
 #include "jpeg_cases.inc"
 };
 
-std::string FixtureBytes(const std::string &name) {
-  const char *source = std::getenv("QUENDLE_SOURCE_DIR");
-  std::filesystem::path dir = source ? std::filesystem::path(source) / "tests/quendle/files"
-                                     : std::filesystem::path(__FILE__).parent_path();
-  std::ifstream file(dir / "fixtures/jpeg" / name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
 const JpegCase &Fixture(const char *name) {
   for (const JpegCase &c : kFixtures)
     if (std::strcmp(c.file, name) == 0) return c;
   ADD_FAILURE() << "no fixture " << name;
   return kFixtures[0];
+}
+
+std::string FixtureBytes(const std::string &name) {
+  const JpegCase &c = Fixture(name.c_str());
+  return std::string(c.bytes, static_cast<size_t>(c.size));
 }
 
 struct Answer {
@@ -80,9 +72,7 @@ std::string WithWord(std::string bytes, size_t at, uint16_t value) {
 
 TEST_F(JpegHeaderTest, EncodedFilesGiveTheirDimensionsAndSize) {
   for (const JpegCase &c : kFixtures) {
-    std::string bytes = FixtureBytes(c.file);
-    ASSERT_EQ(bytes.size(), static_cast<size_t>(c.size)) << c.file;
-    EXPECT_EQ(Ask(bytes), (Answer{c.result, c.width, c.height, c.size})) << c.file;
+    EXPECT_EQ(Ask(FixtureBytes(c.file)), (Answer{c.result, c.width, c.height, c.size})) << c.file;
   }
 }
 

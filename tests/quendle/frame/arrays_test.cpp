@@ -17,6 +17,7 @@
 
 namespace {
 
+using testing_support::HoldingArray;
 using testing_support::MakeStringArray;
 using testing_support::OwnedString;
 using testing_support::StoredStrings;
@@ -107,14 +108,6 @@ void ExpectSameRuns(List actual, List expected, const std::vector<int> &runs, co
   }
 }
 
-QVariant Holding(uint16_t vt, QSafeArray *array) {
-  QVariant v;
-  platform::InitVariant(&v);
-  v.vt = vt;
-  v.data.parray = array;
-  return v;
-}
-
 QVariant Value(uint16_t vt) {
   QVariant v;
   platform::InitVariant(&v);
@@ -161,8 +154,8 @@ TEST(ArrayCounts, ReportDimensionsAndElementsOfTheHeldArray) {
   grid->rgsabound[1] = {3, 0};
   ASSERT_EQ(platform::ArrayAllocData(grid), platform::kOk);
   QSafeArray *ten = platform::ArrayCreateVector(QVT_I4, 1, 10);
-  QVariant gridVariant = Holding(QVT_ARRAY | QVT_I4, grid);
-  QVariant tenVariant = Holding(QVT_ARRAY | QVT_I4, ten);
+  QVariant gridVariant = HoldingArray(QVT_ARRAY | QVT_I4, grid);
+  QVariant tenVariant = HoldingArray(QVT_ARRAY | QVT_I4, ten);
   QVariant byReference = Value(QVT_BYREF | QVT_ARRAY | QVT_I4);
   byReference.data.byref = &ten;
   QVariant nullReference = Value(QVT_BYREF | QVT_ARRAY | QVT_I4);
@@ -239,7 +232,7 @@ TEST(QSortStr, RefusesWhatIsNotANonEmptyStringArray) {
 
 TEST(QSort, SortsAStringArrayAndReturnsACopy) {
   QSafeArray *array = MakeStringArray({"pear", "Apple", "fig"}, 1);
-  QVariant argument = Holding(QVT_ARRAY | QVT_BSTR, array);
+  QVariant argument = HoldingArray(QVT_ARRAY | QVT_BSTR, array);
   QVariant result;
   ASSERT_EQ(QSort(&result, &argument, 0, 1), &result);
   ASSERT_EQ(result.vt, QVT_ARRAY | QVT_BSTR);
@@ -269,7 +262,7 @@ TEST(QSort, SortsStringsOfAVariantArrayWithEmptyAndNullFirst) {
   };
   for (const auto &c : cases) {
     QSafeArray *array = VariantArray({StringVariant("c"), StringVariant("a"), Value(c.missing), StringVariant("b")});
-    QVariant argument = Holding(QVT_ARRAY | QVT_VARIANT, array);
+    QVariant argument = HoldingArray(QVT_ARRAY | QVT_VARIANT, array);
     QVariant result;
     ASSERT_EQ(QSort(&result, &argument, c.descending, 0)->vt, QVT_ARRAY | QVT_VARIANT) << c.missing;
     std::vector<std::string> got;
@@ -284,7 +277,7 @@ TEST(QSort, SortsStringsOfAVariantArrayWithEmptyAndNullFirst) {
 TEST(QSort, RefusesOtherElementsAndLeavesTheArrayAlone) {
   QVariant longValue = Value(QVT_I4);
   longValue.data.lVal = 5;
-  QVariant nested = Holding(QVT_ARRAY | QVT_BSTR, MakeStringArray({"x"}));
+  QVariant nested = HoldingArray(QVT_ARRAY | QVT_BSTR, MakeStringArray({"x"}));
   const struct {
     const char *what;
     QVariant odd;
@@ -294,7 +287,7 @@ TEST(QSort, RefusesOtherElementsAndLeavesTheArrayAlone) {
     platform::InitVariant(&odd);
     platform::CopyVariant(&odd, &c.odd);
     QSafeArray *array = VariantArray({StringVariant("b"), odd});
-    QVariant argument = Holding(QVT_ARRAY | QVT_VARIANT, array);
+    QVariant argument = HoldingArray(QVT_ARRAY | QVT_VARIANT, array);
     QVariant result;
     EXPECT_EQ(QSort(&result, &argument, 0, 0)->vt, QVT_EMPTY) << c.what;
     EXPECT_EQ(ElementText(array, 0), "b") << c.what;
@@ -303,7 +296,7 @@ TEST(QSort, RefusesOtherElementsAndLeavesTheArrayAlone) {
   }
   platform::ClearVariant(&nested);
   QSafeArray *longs = platform::ArrayCreateVector(QVT_I4, 0, 2);
-  QVariant longArray = Holding(QVT_ARRAY | QVT_I4, longs);
+  QVariant longArray = HoldingArray(QVT_ARRAY | QVT_I4, longs);
   QVariant result;
   EXPECT_EQ(QSort(&result, &longArray, 0, 0)->vt, QVT_EMPTY);
   EXPECT_EQ(QSort(&result, nullptr, 0, 0)->vt, QVT_EMPTY);
@@ -317,7 +310,7 @@ void ExpectTypedSort(uint16_t vt, const T (&values)[N], const T (&sorted)[N]) {
   for (int16_t descending : {0, 1}) {
     QSafeArray *array = platform::ArrayCreateVector(vt, 1, N);
     std::memcpy(array->pvData, values, sizeof values);
-    QVariant argument = Holding(QVT_ARRAY | vt, array);
+    QVariant argument = HoldingArray(QVT_ARRAY | vt, array);
     QVariant result;
     ASSERT_EQ(QSortVal(&result, &argument, descending)->vt, QVT_ARRAY | vt) << vt;
     std::vector<T> got(static_cast<const T *>(array->pvData), static_cast<const T *>(array->pvData) + N);
@@ -343,7 +336,7 @@ TEST(QSortVal, NaNsDoNotDisturbTheOrderOfNumbers) {
   const double values[] = {3, nan, 1, nan, 2, -1};
   QSafeArray *array = platform::ArrayCreateVector(QVT_R8, 0, 6);
   std::memcpy(array->pvData, values, sizeof values);
-  QVariant argument = Holding(QVT_ARRAY | QVT_R8, array);
+  QVariant argument = HoldingArray(QVT_ARRAY | QVT_R8, array);
   QVariant result;
   ASSERT_EQ(QSortVal(&result, &argument, 0)->vt, QVT_ARRAY | QVT_R8);
   std::vector<double> numbers;
@@ -358,7 +351,7 @@ TEST(QSortVal, NaNsDoNotDisturbTheOrderOfNumbers) {
 
 TEST(QSortVal, SortsAVariantArrayOfOneNumberType) {
   QSafeArray *array = VariantArray({DoubleVariant(3.5), Value(QVT_EMPTY), DoubleVariant(1.25)});
-  QVariant argument = Holding(QVT_ARRAY | QVT_VARIANT, array);
+  QVariant argument = HoldingArray(QVT_ARRAY | QVT_VARIANT, array);
   QVariant result;
   ASSERT_EQ(QSortVal(&result, &argument, 0)->vt, QVT_ARRAY | QVT_VARIANT);
   const double expected[] = {0, 1.25, 3.5};
@@ -376,9 +369,9 @@ TEST(QSortVal, LeavesMixedOrOtherArraysAlone) {
   QSafeArray *mixed = VariantArray({DoubleVariant(2), longValue});
   QSafeArray *blanks = VariantArray({Value(QVT_NULL), Value(QVT_EMPTY)});
   QSafeArray *strings = MakeStringArray({"b", "a"});
-  QVariant mixedVariant = Holding(QVT_ARRAY | QVT_VARIANT, mixed);
-  QVariant blankVariant = Holding(QVT_ARRAY | QVT_VARIANT, blanks);
-  QVariant stringVariant = Holding(QVT_ARRAY | QVT_BSTR, strings);
+  QVariant mixedVariant = HoldingArray(QVT_ARRAY | QVT_VARIANT, mixed);
+  QVariant blankVariant = HoldingArray(QVT_ARRAY | QVT_VARIANT, blanks);
+  QVariant stringVariant = HoldingArray(QVT_ARRAY | QVT_BSTR, strings);
   QVariant result;
   EXPECT_EQ(QSortVal(&result, &mixedVariant, 0)->vt, QVT_EMPTY);
   EXPECT_EQ(Element(mixed, 0).data.dblVal, 2);
@@ -415,7 +408,7 @@ TEST(Join, JoinsStringsWithTheDelimiter) {
   };
   for (const auto &c : cases) {
     QSafeArray *array = MakeStringArray(c.elements, c.lowerBound);
-    QVariant argument = Holding(QVT_ARRAY | QVT_BSTR, array);
+    QVariant argument = HoldingArray(QVT_ARRAY | QVT_BSTR, array);
     ByteString joined = Join(&argument, c.delimiter, c.skipEmpty);
     EXPECT_NE(joined, nullptr) << c.expected;
     EXPECT_EQ(Take(joined), c.expected);
@@ -427,7 +420,7 @@ TEST(Join, TakesOnlyTheStringsOfAVariantArray) {
   QVariant longValue = Value(QVT_I4);
   longValue.data.lVal = 7;
   QSafeArray *array = VariantArray({StringVariant("a"), longValue, Value(QVT_EMPTY), StringVariant("b")});
-  QVariant argument = Holding(QVT_ARRAY | QVT_VARIANT, array);
+  QVariant argument = HoldingArray(QVT_ARRAY | QVT_VARIANT, array);
   EXPECT_EQ(Take(Join(&argument, "+", 0)), "a+b");
   platform::ArrayDestroy(array);
 }
@@ -440,10 +433,10 @@ TEST(Join, RefusesOtherShapesAndJoinsNothingForOtherVariants) {
   grid->rgsabound[0] = {2, 0};
   grid->rgsabound[1] = {2, 0};
   ASSERT_EQ(platform::ArrayAllocData(grid), platform::kOk);
-  QVariant gridVariant = Holding(QVT_ARRAY | QVT_BSTR, grid);
+  QVariant gridVariant = HoldingArray(QVT_ARRAY | QVT_BSTR, grid);
   EXPECT_EQ(Join(&gridVariant, ",", 0), nullptr);
   QSafeArray *empty = platform::ArrayCreateVector(QVT_BSTR, 0, 0);
-  QVariant emptyVariant = Holding(QVT_ARRAY | QVT_BSTR, empty);
+  QVariant emptyVariant = HoldingArray(QVT_ARRAY | QVT_BSTR, empty);
   EXPECT_EQ(Join(&emptyVariant, ",", 0), nullptr);
   QVariant emptyValue = Value(QVT_EMPTY);
   EXPECT_EQ(Join(&emptyValue, ",", 0), nullptr);

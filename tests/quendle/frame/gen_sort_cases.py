@@ -15,8 +15,13 @@ number of every position: the test compares each run as a multiset.
 
 Run it from this directory: python3 gen_sort_cases.py
 """
+import os
 import random
 import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from c_literals import escape_bytes  # noqa: E402
 
 rng = random.Random(1264)
 
@@ -69,15 +74,7 @@ def c_wide(text):
 def c_bytes(data):
     if data is None:
         return "std::nullopt"
-    out = 'std::string("'
-    for b in data:
-        if b in (ord('"'), ord("\\")):
-            out += "\\" + chr(b)
-        elif 32 <= b < 127:
-            out += chr(b)
-        else:
-            out += "\\%03o" % b
-    return out + '", %d)' % len(data)
+    return 'std::string("%s", %d)' % (escape_bytes(data), len(data))
 
 
 WIDE_LISTS = [

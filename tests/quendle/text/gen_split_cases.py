@@ -18,6 +18,11 @@ Run it from this directory: python3 gen_split_cases.py
 """
 import random
 import re
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from c_literals import escape_bytes  # noqa: E402
 
 
 def tokenise(text, delims, mode):
@@ -59,15 +64,7 @@ def words(text):
 
 
 def c_string(data):
-    out = '"'
-    for b in data:
-        if b in (ord('"'), ord("\\")):
-            out += "\\" + chr(b)
-        elif 32 <= b < 127:
-            out += chr(b)
-        else:
-            out += "\\%03o" % b
-    return out + '"'
+    return '"' + escape_bytes(data) + '"'
 
 
 def c_list(pieces):

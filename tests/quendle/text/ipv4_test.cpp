@@ -74,6 +74,22 @@ TEST(MatchCIDR, MatchesAddressesAgainstNetworks) {
   EXPECT_EQ(MatchCIDR(nullptr, "0.0.0.0/1"), 255) << "a null address passes the check and reads as 0";
 }
 
+TEST(IPMatch, MatchesPatternsPartByPart) {
+  for (const IpMatchCase &c : kIpMatchCases)
+    EXPECT_EQ(IPMatch(c.pattern, c.address), c.match) << c.pattern << " ~ " << c.address;
+  EXPECT_EQ(IPMatch(nullptr, "1.2.3.4"), 0);
+  EXPECT_EQ(IPMatch("*", nullptr), 0);
+}
+
+// The splitter reads only the first 1024 bytes: parts beyond them are not there.
+TEST(IPMatch, ReadsTheFirst1024BytesOfEachText) {
+  std::string padded = std::string(1017, '.') + "1.2.3.4";  // "4" is byte 1024
+  EXPECT_EQ(IPMatch("1.2.3.4", padded.c_str()), 255);
+  EXPECT_EQ(IPMatch("1.2.3", (padded + "5").c_str()), 255) << "the fourth part is cut to '4'";
+  EXPECT_EQ(IPMatch("1.2.3.45", (padded + "5").c_str()), 0);
+  EXPECT_EQ(IPMatch("1.2.3.4", (padded + ".9").c_str()), 255) << "no fifth part";
+}
+
 TEST(GetPID, IsTheCallingProcess) {
 #ifdef _WIN32
   EXPECT_EQ(GetPID(), static_cast<int32_t>(GetCurrentProcessId()));

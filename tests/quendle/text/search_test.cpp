@@ -8,19 +8,14 @@
 #include <vector>
 
 #include "quendle.h"
+#include "support/exact_text.h"
 #include "text/search.h"
 
 namespace {
 
-#include "search_cases.inc"
+using testing_support::ExactText;
 
-// The text in a heap block of exactly its own size, so a search that reads
-// past the terminator trips the address sanitizer.
-struct ExactText {
-  std::vector<char> bytes;
-  explicit ExactText(const std::string &text) : bytes(text.begin(), text.end()) { bytes.push_back('\0'); }
-  const char *get() const { return bytes.data(); }
-};
+#include "search_cases.inc"
 
 // The bytes alone, without a terminator, in a block of exactly their size:
 // only the length bounds the read.
@@ -188,6 +183,18 @@ TEST(FindText, ExactHelperGivesNothingForEmptyArguments) {
   EXPECT_EQ(text::FindText("a", nullptr), 0);
   EXPECT_EQ(text::FindTextIgnoringCase("Hello", "LL"), 3);
   EXPECT_EQ(text::FindTextIgnoringCase("Hello", ""), 1);
+}
+
+TEST(FindText, SingleByteSoughtTextsAreSearchedFromTheFirstByte) {
+  // A one-byte needle has no left half; the jump to the first candidate once
+  // stepped the text pointer back before its start (found by fuzzing).
+  struct Case {
+    std::string text, sought;
+    int32_t expected;
+  };
+  const Case cases[] = {{"\x8a", "\x05", 0}, {"\x8a", "\x8a", 1}, {"ab", "b", 2}, {"ba", "b", 1}};
+  for (const Case &c : cases)
+    EXPECT_EQ(text::FindText(ExactText(c.text).get(), ExactText(c.sought).get()), c.expected) << c.text;
 }
 
 // ---- single bytes and sets ------------------------------------------------------------

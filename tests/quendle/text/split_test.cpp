@@ -9,6 +9,8 @@
 
 #include "quendle.h"
 #include "support/array_support.h"
+#include "support/redirected_console.h"
+#include "support/scratch_dir.h"
 #include "text/split.h"
 
 namespace {
@@ -272,6 +274,58 @@ TEST(FreeList, LeavesANullListAlone) {
   text::FreeList(&list, 3);
   EXPECT_EQ(list, nullptr);
   text::FreeList(nullptr, 3);
+}
+
+// ---- TestFunc --------------------------------------------------------------------------
+
+class TestFuncOutput : public testing_support::ScratchDirTest {};
+
+TEST_F(TestFuncOutput, ShowsEveryTokenWithItsIndexAndOffset) {
+  const struct {
+    const char *text;
+    const char *expected;
+    const char *textAfter;
+  } cases[] = {
+      {"a,b,,c",
+       "Enter TestFunc(\"a,b,,c\",\",\")\r\n"
+       "stritok(a)=[a] 0:(pos=0)\r\n"
+       "stritok(a)=[b] 1:(pos=2)\r\n"
+       "stritok(a)=[] 2:(pos=4)\r\n"
+       "stritok(a)=[c] 3:(pos=5)\r\n"
+       "POST stritok(a)=[(null)] 4:(pos=0)\r\n",
+       "a\0b\0\0c"},
+      {"abc",
+       "Enter TestFunc(\"abc\",\",\")\r\n"
+       "POST stritok(abc)=[(null)] 0:(pos=0)\r\n",
+       "abc"},
+  };
+  for (const auto &c : cases) {
+    ExactText text(c.text);
+    std::string output;
+    int32_t written;
+    {
+      testing_support::RedirectedConsole console(Path("out.txt"));
+      written = TestFunc(text.get(), ",");
+      output = console.Output();
+    }
+    EXPECT_EQ(written, -1) << c.text;
+    EXPECT_EQ(output, c.expected);
+    EXPECT_EQ(std::string(text.get(), std::strlen(c.text)), std::string(c.textAfter, std::strlen(c.text)));
+  }
+}
+
+TEST_F(TestFuncOutput, StopsShowingAfter500Tokens) {
+  std::string many(600, ',');
+  ExactText text(many);
+  std::string output;
+  {
+    testing_support::RedirectedConsole console(Path("out.txt"));
+    TestFunc(text.get(), ",");
+    output = console.Output();
+  }
+  EXPECT_NE(output.find("stritok()=[] 499:(pos=499)\r\n"), std::string::npos);
+  EXPECT_EQ(output.find(" 500:(pos=500)\r\nPOST"), std::string::npos);
+  EXPECT_NE(output.find("POST stritok()=[] 500:(pos=500)\r\n"), std::string::npos);
 }
 
 }  // namespace
