@@ -3,7 +3,6 @@
 // comparison operators work on the 32-bit integer view of their operands,
 // and comparisons give -1 for true. The text is read once, without
 // allocation; operands are read straight from it.
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -48,19 +47,22 @@ struct Notation {
 };
 
 // Tried in this order after the first operand. Words carry their spaces and
-// ignore case; the two-character symbols come before their one-character heads.
-constexpr Notation kNotations[] = {
-    {" gt ", 4, Operator::kGreater},  {" lt ", 4, Operator::kLess},          {"<=", 2, Operator::kLessOrEqual},
-    {" le ", 4, Operator::kLessOrEqual}, {">=", 2, Operator::kGreaterOrEqual}, {" ge ", 4, Operator::kGreaterOrEqual},
-    {"!=", 2, Operator::kNotEqual},   {" ne ", 4, Operator::kNotEqual},      {"==", 2, Operator::kEqual},
-    {" eq ", 4, Operator::kEqual},    {" pow ", 5, Operator::kPower},        {" xor ", 5, Operator::kXor},
-    {" or ", 4, Operator::kOr},       {" and ", 5, Operator::kAnd},          {" not ", 5, Operator::kComplement},
-    {" round ", 7, Operator::kRound}, {"<<", 2, Operator::kShiftLeft},       {" shl ", 5, Operator::kShiftLeft},
-    {">>", 2, Operator::kShiftRight}, {" shr ", 5, Operator::kShiftRight},   {" mod ", 5, Operator::kRemainder},
-    {"+", 1, Operator::kAdd},         {"-", 1, Operator::kSubtract},         {"~", 1, Operator::kComplement},
-    {"/", 1, Operator::kDivide},      {"*", 1, Operator::kMultiply},         {"^", 1, Operator::kXor},
-    {"|", 1, Operator::kOr},          {"&", 1, Operator::kAnd},              {">", 1, Operator::kGreater},
-    {"<", 1, Operator::kLess},        {"=", 1, Operator::kEqual},            {"%", 1, Operator::kRemainder},
+// ignore case; a symbol of two characters comes before its one-character head.
+// (Only words start with a space, so the two lists never compete.)
+constexpr Notation kWords[] = {
+    {" gt ", 4, Operator::kGreater},      {" lt ", 4, Operator::kLess},        {" le ", 4, Operator::kLessOrEqual},
+    {" ge ", 4, Operator::kGreaterOrEqual}, {" ne ", 4, Operator::kNotEqual},  {" eq ", 4, Operator::kEqual},
+    {" pow ", 5, Operator::kPower},       {" xor ", 5, Operator::kXor},        {" or ", 4, Operator::kOr},
+    {" and ", 5, Operator::kAnd},         {" not ", 5, Operator::kComplement}, {" round ", 7, Operator::kRound},
+    {" shl ", 5, Operator::kShiftLeft},   {" shr ", 5, Operator::kShiftRight}, {" mod ", 5, Operator::kRemainder},
+};
+constexpr Notation kSymbols[] = {
+    {"<=", 2, Operator::kLessOrEqual}, {">=", 2, Operator::kGreaterOrEqual}, {"!=", 2, Operator::kNotEqual},
+    {"==", 2, Operator::kEqual},       {"<<", 2, Operator::kShiftLeft},      {">>", 2, Operator::kShiftRight},
+    {"+", 1, Operator::kAdd},          {"-", 1, Operator::kSubtract},        {"~", 1, Operator::kComplement},
+    {"/", 1, Operator::kDivide},       {"*", 1, Operator::kMultiply},        {"^", 1, Operator::kXor},
+    {"|", 1, Operator::kOr},           {"&", 1, Operator::kAnd},             {">", 1, Operator::kGreater},
+    {"<", 1, Operator::kLess},         {"=", 1, Operator::kEqual},           {"%", 1, Operator::kRemainder},
 };
 
 struct Evaluator {
@@ -131,7 +133,7 @@ double Apply(Operator op, double a, double x, int16_t *error) {
     case Operator::kGreaterOrEqual: return ia >= ix ? -1.0 : 0.0;
     case Operator::kNotEqual: return ia != ix ? -1.0 : 0.0;
     case Operator::kPower: return Power(a, x, error);
-    case Operator::kRound: return RoundToPlaces(a, static_cast<int16_t>(static_cast<uint16_t>(ix)));
+    case Operator::kRound: return Round(a, static_cast<int16_t>(static_cast<uint16_t>(ix)));
     case Operator::kShiftLeft: return static_cast<int32_t>(static_cast<uint32_t>(ia) << (ix & 31));
     case Operator::kShiftRight: {
       // Arithmetic shift written out: the sign bit is copied in.
@@ -226,20 +228,28 @@ const char *ReadLeadingPrefix(Evaluator *e, const char *p) {
   return p + 1;
 }
 
+// The notation the text at p starts with, null when none does.
+template <size_t N>
+const Notation *MatchNotation(const Notation (&notations)[N], const char *p) {
+  for (const Notation &n : notations)
+    if (StartsWithIgnoringCase(p, n.text, n.length)) return &n;
+  return nullptr;
+}
+
 // An operator, a prefix toggle or a blank after the first operand. A word
 // leaves its trailing space to be read as a blank, so it needs blanks on
 // both sides.
 const char *ReadOperator(Evaluator *e, const char *p) {
-  for (const Notation &n : kNotations) {
-    if (!StartsWithIgnoringCase(p, n.text, n.length)) continue;
-    if (n.op == Operator::kComplement) {
+  const Notation *n = *p == ' ' ? MatchNotation(kWords, p) : MatchNotation(kSymbols, p);
+  if (n) {
+    if (n->op == Operator::kComplement) {
       e->prefix = e->prefix == Prefix::kNone ? Prefix::kComplement : Prefix::kNone;
     } else if (e->pending != Operator::kNone) {
       e->error = kMisplacedOperator;
     } else {
-      e->pending = n.op;
+      e->pending = n->op;
     }
-    return p + n.length - (n.text[n.length - 1] == ' ' ? 1 : 0);
+    return p + n->length - (n->text[n->length - 1] == ' ' ? 1 : 0);
   }
   if (*p == ' ' || *p == '\t') return p + 1;
   e->error = kSyntax;
@@ -249,22 +259,6 @@ const char *ReadOperator(Evaluator *e, const char *p) {
 bool StartsInfinity(const char *p) { return p[0] == '#' && StartsWithIgnoringCase(p + 1, "inf", 3); }
 
 }  // namespace
-
-// 10^places correctly rounded, read from its own text: the targets' pow is
-// not exact here (one of them gives 0.01 one unit too large, which turns
-// '1234 round -2' into 1199.9999999999998).
-double PowerOfTen(int16_t places) {
-  char text[12] = {'1', 'E', places < 0 ? '-' : '+'};
-  int magnitude = places < 0 ? -places : places;
-  char *end = std::to_chars(text + 3, text + sizeof text, magnitude).ptr;
-  return ReadDecimal(text, static_cast<size_t>(end - text));
-}
-
-double RoundToPlaces(double a, int16_t places) {
-  double scale = PowerOfTen(places);
-  return std::floor(a * scale + 0.5) / scale;
-}
-
 }  // namespace expr
 
 QUENDLE_API double QCALL Expr(const char *text, int16_t *error) {

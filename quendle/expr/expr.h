@@ -39,14 +39,6 @@ constexpr size_t kTenDecimalsSize = 336;
 // which Expr refuses with kOverflow. Returns the length; no terminator.
 size_t WriteTenDecimals(double value, char *out);
 
-// 10^places, correctly rounded on every target.
-double PowerOfTen(int16_t places);
-
-// value rounded to places decimals (to tens, hundreds... when places is
-// negative): floor(value * 10^places + 0.5) / 10^places, the computation the
-// round operator shares with the library's Round export.
-double RoundToPlaces(double value, int16_t places);
-
 // Evaluates the heap text *text (malloc'd, zero-terminated) with brackets:
 // each bracketed group, innermost first, is evaluated by Expr and written back
 // with ten decimals; then the bracket-free text is evaluated. Once every group

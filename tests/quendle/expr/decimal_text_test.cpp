@@ -43,13 +43,4 @@ TEST(ReadDecimal, StopsAtTheGivenLength) {
   EXPECT_EQ(expr::ReadDecimal(text, 0), 0.0);
 }
 
-TEST(PowerOfTen, IsCorrectlyRoundedToTheEndsOfTheRange) {
-  struct Case {
-    int16_t exponent;
-    double value;
-  };
-  const Case cases[] = {QUENDLE_POWER_OF_TEN_CASES};
-  for (const Case &c : cases) EXPECT_TRUE(SameValue(c.value, expr::PowerOfTen(c.exponent))) << c.exponent;
-}
-
 }  // namespace

@@ -116,7 +116,8 @@ EXPRESSION = {
                b"&b" + b"1" * 32, b"&b" + b"1" * 33, b"&b" + b"0" * 32, b"&b1" + b"0" * 31,
                b"&b01111111111111111111111111111111", b"&r" + b"i" * 17, b"&r" + b"i" * 18,
                b"&r-" + b"i" * 16, b"&r-" + b"i" * 17, b"&r" + b"m" * 17, b"&h" + b"f" * 8,
-               b"&h" + b"f" * 9, b"0x80000000", b"0x7fffffff", b"&HFFFFFFFF", b"0XFF"],
+               b"&h" + b"f" * 9, b"0x80000000", b"0x7fffffff", b"&HFFFFFFFF", b"0XFF",
+               b"1" * 257, b"1" * 258, b"(1)" * 21, b"(1)" * 22, b"1 +" + b" " * 300 + b"2"],
     "literals": [b"&r-", b"&rmcmxciv", b"&RIM", b"&rmr", b"&rmrx", b"&r-m", b"0r5", b"&rx + &rv",
                  b"&b101 + &b11", b"&B101", b"&b101x", b"&h1f&h1", b"0x1e+5", b"&hc4653600",
                  b"&hc4653600x", b"&hc4653600&h5", b"10x5", b"&h10&b1", b"&rxlii round 0",
@@ -180,10 +181,6 @@ READ_DECIMAL = [b"0", b"5", b"-5", b"+5", b"5.", b".5", b"-.5", b".", b"-", b"+"
                 b"2.4703282292062327E-324", b"9007199254740993", b"0.1", b"00012.50",
                 b"123456789012345678901234567890", b"1" * 257, b"0." + b"0" * 250 + b"1",
                 b"1.7976931348623158E+308", b"1.7976931348623159E+308", b"0E+999"]
-
-# Exponents of the powers of ten the round operator scales by, with the value
-# Python reads from the same text (correctly rounded).
-POWERS_OF_TEN = [-32768, -400, -324, -323, -308, -23, -22, -2, -1, 0, 1, 2, 22, 23, 308, 309, 32767]
 
 # ---- output -------------------------------------------------------------------
 
@@ -255,11 +252,6 @@ def main():
     lines.append("#define QUENDLE_READ_DECIMAL_CASES \\")
     for text in READ_DECIMAL:
         lines.append(f'  {{{c_string(text)}, {c_double(m.atof(text))}}}, \\')
-    lines.append("")
-
-    lines.append("#define QUENDLE_POWER_OF_TEN_CASES \\")
-    for n in POWERS_OF_TEN:
-        lines.append(f'  {{{n}, {c_double(float(f"1e{n}"))}}}, \\')
     lines.append("")
 
     def built(name, rows, evaluate):
