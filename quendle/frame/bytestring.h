@@ -29,6 +29,10 @@ bool PointsInto(const char *p, const char *handle);
 // Treats a null byte-string pointer as the empty text.
 inline const char *TextOrEmpty(const char *text) { return text ? text : ""; }
 
+// True for a null pointer or a text with no bytes: hosts pass either for
+// "nothing given".
+inline bool IsEmptyText(const char *text) { return !text || text[0] == '\0'; }
+
 }  // namespace frame
 
 #endif

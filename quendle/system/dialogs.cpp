@@ -16,8 +16,6 @@ constexpr size_t kFilterCopyMax = 260;
 constexpr size_t kRoomForAllFiles = 239;
 constexpr char kAllFiles[] = "All Files (*.*)|*.*||";
 
-bool IsEmpty(const char *text) { return !text || text[0] == '\0'; }
-
 ByteString RunFileDialog(bool save, int32_t owner, const char *filter, const char *title, const char *directory,
                          int16_t flags, const char *cancelText) {
   std::string list = DialogFilterList(filter);
@@ -25,8 +23,8 @@ ByteString RunFileDialog(bool save, int32_t owner, const char *filter, const cha
   request.save = save;
   request.owner = owner;
   request.filter = list.c_str();
-  request.title = IsEmpty(title) ? (save ? "Save File" : "Open File") : title;
-  request.initialDirectory = IsEmpty(directory) ? nullptr : directory;
+  request.title = frame::IsEmptyText(title) ? (save ? "Save File" : "Open File") : title;
+  request.initialDirectory = frame::IsEmptyText(directory) ? nullptr : directory;
   // A host's flags are a 16-bit value that reaches the platform sign-extended.
   request.flags = platform::kOpenFileExplorer | static_cast<uint32_t>(static_cast<int32_t>(flags));
   char path[platform::kFileDialogPathSize + 1] = "";
@@ -34,7 +32,7 @@ ByteString RunFileDialog(bool save, int32_t owner, const char *filter, const cha
     path[platform::kFileDialogPathSize] = '\0';
     return frame::NewTextString(path);
   }
-  return IsEmpty(cancelText) ? nullptr : frame::NewTextString(cancelText);
+  return frame::IsEmptyText(cancelText) ? nullptr : frame::NewTextString(cancelText);
 }
 
 // Colours the user defined in the colour dialog, offered again next time.
@@ -44,7 +42,7 @@ uint32_t gCustomColours[16] = {};
 
 std::string DialogFilterList(const char *filter) {
   std::string list;
-  if (!IsEmpty(filter)) {
+  if (!frame::IsEmptyText(filter)) {
     std::string copy(filter, strnlen(filter, kFilterCopyMax));
     if (copy.find('|') != std::string::npos) {
       list = copy;

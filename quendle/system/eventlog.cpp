@@ -21,8 +21,6 @@ constexpr int32_t kTypesSupported = 7;
 
 std::string SourceKey(const char *name) { return std::string(kSourcesKey) + name; }
 
-bool IsEmpty(const char *text) { return !text || text[0] == '\0'; }
-
 bool SameTextIgnoringCase(const char *a, const char *b) {
   for (; *a && *b; ++a, ++b) {
     char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 32) : *a;
@@ -45,7 +43,7 @@ bool WriteNumber(platform::RegistryKey *key, const char *name, int32_t value) {
 
 QUENDLE_API int16_t QCALL AddEventSource(const char *name, int32_t categories) {
   char library[platform::kMaxPath + 1];
-  if (IsEmpty(name) || platform::LibraryFileName(library, sizeof library) == 0) return 0;
+  if (frame::IsEmptyText(name) || platform::LibraryFileName(library, sizeof library) == 0) return 0;
   platform::RegistryKey *key = platform::CreateRegistryKey(platform::kRootLocalMachine, SourceKey(name).c_str());
   if (!key) return 0;
   // Each value only after the one before it was written; a refusal leaves
@@ -59,7 +57,7 @@ QUENDLE_API int16_t QCALL AddEventSource(const char *name, int32_t categories) {
 
 QUENDLE_API int16_t QCALL IsEventSource(const char *name) {
   char library[platform::kMaxPath + 1];
-  if (IsEmpty(name) || platform::LibraryFileName(library, sizeof library) == 0) return 0;
+  if (frame::IsEmptyText(name) || platform::LibraryFileName(library, sizeof library) == 0) return 0;
   platform::RegistryKey *key = platform::OpenRegistryKey(platform::kRootLocalMachine, SourceKey(name).c_str());
   if (!key) return 0;
   char stored[kEventMessageFileMax + 1];
@@ -72,7 +70,7 @@ QUENDLE_API int16_t QCALL IsEventSource(const char *name) {
 }
 
 QUENDLE_API int16_t QCALL RemoveEventSource(const char *name) {
-  if (IsEmpty(name)) return 0;
+  if (frame::IsEmptyText(name)) return 0;
   return platform::DeleteRegistryKey(platform::kRootLocalMachine, SourceKey(name).c_str()) ? 1 : 0;
 }
 

@@ -11,8 +11,6 @@
 namespace system_services {
 namespace {
 
-bool IsEmpty(const char *text) { return !text || text[0] == '\0'; }
-
 // The key for one wrapper call, closed at scope end.
 class ScopedKey {
  public:
@@ -29,7 +27,7 @@ class ScopedKey {
 }  // namespace
 
 ByteString ReadRegistryText(uint32_t root, const char *path, const char *name) {
-  if (IsEmpty(path) || IsEmpty(name)) return nullptr;
+  if (frame::IsEmptyText(path) || frame::IsEmptyText(name)) return nullptr;
   ScopedKey key(root, path);
   if (!key.get()) return nullptr;
   char value[kRegistryTextMax];
@@ -42,7 +40,7 @@ ByteString ReadRegistryText(uint32_t root, const char *path, const char *name) {
 }
 
 bool WriteRegistryText(uint32_t root, const char *path, const char *name, const char *text) {
-  if (IsEmpty(path) || IsEmpty(name) || IsEmpty(text)) return false;
+  if (frame::IsEmptyText(path) || frame::IsEmptyText(name) || frame::IsEmptyText(text)) return false;
   ScopedKey key(root, path);
   return key.get() && platform::WriteRegistryValue(key.get(), name, platform::kRegistryString, text,
                                                    static_cast<uint32_t>(std::strlen(text)));
@@ -51,8 +49,7 @@ bool WriteRegistryText(uint32_t root, const char *path, const char *name, const 
 }  // namespace system_services
 
 QUENDLE_API int32_t QCALL ReadDWORDFromRegistry(int32_t root, const char *path, const char *name, int32_t *value) {
-  using system_services::IsEmpty;
-  if (!value || IsEmpty(path) || IsEmpty(name)) return 0;
+  if (!value || frame::IsEmptyText(path) || frame::IsEmptyText(name)) return 0;
   system_services::ScopedKey key(static_cast<uint32_t>(root), path);
   // Straight into the caller's variable, whatever the value's type: a value
   // of fewer than four bytes changes only its first bytes.
@@ -61,8 +58,7 @@ QUENDLE_API int32_t QCALL ReadDWORDFromRegistry(int32_t root, const char *path, 
 }
 
 QUENDLE_API int32_t QCALL WriteDWORDToRegistry(int32_t root, const char *path, const char *name, int32_t value) {
-  using system_services::IsEmpty;
-  if (IsEmpty(path) || IsEmpty(name)) return 0;
+  if (frame::IsEmptyText(path) || frame::IsEmptyText(name)) return 0;
   system_services::ScopedKey key(static_cast<uint32_t>(root), path);
   return key.get() && platform::WriteRegistryValue(key.get(), name, platform::kRegistryDword, &value, sizeof value)
              ? 1

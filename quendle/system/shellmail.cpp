@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/bytestring.h"
 #include "platform/dialogs.h"
 #include "quendle.h"
 
@@ -12,21 +13,19 @@ constexpr size_t kShortTextMax = 260;
 constexpr intptr_t kShellLastError = 32;
 constexpr uint32_t kMailSuccess = 0;
 
-bool IsEmpty(const char *text) { return !text || text[0] == '\0'; }
-
-std::string ShortText(const char *text) { return IsEmpty(text) ? std::string() : std::string(text, strnlen(text, kShortTextMax)); }
+std::string ShortText(const char *text) { return frame::IsEmptyText(text) ? std::string() : std::string(text, strnlen(text, kShortTextMax)); }
 
 }  // namespace
 
 QUENDLE_API int16_t QCALL ShellRun(const char *target) {
-  if (IsEmpty(target)) return 0;
+  if (frame::IsEmptyText(target)) return 0;
   return platform::Dialogs().shellOpen(target) > kShellLastError ? 1 : 0;
 }
 
 QUENDLE_API int32_t QCALL MapiSend(int32_t owner, const char *attachment, const char *subject, const char *body) {
   std::string subjectText = ShortText(subject);
   std::string attachmentPath = ShortText(attachment);
-  std::string bodyText = IsEmpty(body) ? std::string() : std::string(body);
+  std::string bodyText = frame::IsEmptyText(body) ? std::string() : std::string(body);
   platform::MailRequest request = {};
   request.owner = owner;
   request.subject = subjectText.c_str();

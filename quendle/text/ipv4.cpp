@@ -66,7 +66,7 @@ bool PartMatches(const char *pattern, const char *part) {
 }  // namespace
 
 uint32_t ParseIPv4(const char *text) {
-  if (!text || text[0] == '\0') return 0;
+  if (frame::IsEmptyText(text)) return 0;
   size_t points = 0;
   size_t length = 0;
   for (; text[length]; ++length)
