@@ -1,8 +1,8 @@
 // cipher_bench -- EncryptString against the straightforward byte-at-a-time
 // cipher loop, in the same run, over one large buffer (256 MiB unless a size
-// in MiB is given). Each round times the baseline and the library back to
-// back on fresh copies of the same data; the best round of each is reported,
-// and the two outputs must be identical byte for byte.
+// in MiB is given), on each vector path the processor supports. Each figure
+// is the best of several rounds on fresh copies of the same data, and every
+// path's output must equal the baseline's byte for byte.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -75,15 +75,15 @@ double TimeSeconds(Run run) {
 
 double MegabytesPerSecond(size_t bytes, double seconds) { return seconds > 0 ? bytes / seconds / 1e6 : 0.0; }
 
-// Returns false when the library's output differs from the baseline's or
-// does not decipher back to the input.
+// Times the baseline once, then EncryptString on every vector path this
+// processor supports. Returns false when any path's output differs from the
+// baseline's or does not decipher back to the input.
 bool Compare(const char *name, int16_t mode, const std::vector<uint8_t> &input) {
   const uint32_t length = static_cast<uint32_t>(input.size());
   std::vector<uint8_t> baseline(input.size()), library(input.size());
-  double bestBaseline = 1e30, bestLibrary = 1e30;
+  double bestBaseline = 1e30;
   for (int round = 0; round < kRounds; ++round) {
     std::memcpy(baseline.data(), input.data(), length);
-    std::memcpy(library.data(), input.data(), length);
     bestBaseline = std::min(bestBaseline, TimeSeconds([&] {
       if (mode == 0) {
         BaselineSimpleCipher(baseline.data(), length, kPassword);
@@ -91,25 +91,41 @@ bool Compare(const char *name, int16_t mode, const std::vector<uint8_t> &input) 
         BaselineTableCipher(baseline.data(), length, kPassword, kSecondKey);
       }
     }));
-    bestLibrary = std::min(bestLibrary, TimeSeconds([&] {
-      EncryptString(reinterpret_cast<char *>(library.data()), static_cast<int32_t>(length), kPassword, kSecondKey,
-                    mode);
-    }));
-    if (library != baseline) {
-      std::printf("%s: MISMATCH between EncryptString and the baseline in round %d\n", name, round + 1);
-      return false;
-    }
-  }
-  EncryptString(reinterpret_cast<char *>(library.data()), static_cast<int32_t>(length), kPassword, kSecondKey, mode);
-  if (library != input) {
-    std::printf("%s: enciphering twice did not restore the input\n", name);
-    return false;
   }
   const double baselineRate = MegabytesPerSecond(length, bestBaseline);
-  const double libraryRate = MegabytesPerSecond(length, bestLibrary);
-  std::printf("%-11s baseline loop %8.1f MB/s   EncryptString %8.1f MB/s   ratio %.2fx   outputs identical\n", name,
-              baselineRate, libraryRate, libraryRate / baselineRate);
-  return true;
+  std::printf("%-11s baseline loop %8.1f MB/s\n", name, baselineRate);
+  const codecs::DrawPath widest = codecs::WidestDrawPath();
+  bool ok = true;
+  for (int p = 0; p < static_cast<int>(codecs::DrawPath::kCount); ++p) {
+    const auto path = static_cast<codecs::DrawPath>(p);
+    if (!codecs::ForceDrawPath(path)) continue;
+    double bestLibrary = 1e30;
+    for (int round = 0; round < kRounds; ++round) {
+      std::memcpy(library.data(), input.data(), length);
+      bestLibrary = std::min(bestLibrary, TimeSeconds([&] {
+        EncryptString(reinterpret_cast<char *>(library.data()), static_cast<int32_t>(length), kPassword, kSecondKey,
+                      mode);
+      }));
+      if (library != baseline) {
+        std::printf("%s, %s: MISMATCH between EncryptString and the baseline in round %d\n", name,
+                    codecs::DrawPathName(path), round + 1);
+        ok = false;
+        break;
+      }
+    }
+    EncryptString(reinterpret_cast<char *>(library.data()), static_cast<int32_t>(length), kPassword, kSecondKey, mode);
+    if (library != input) {
+      std::printf("%s, %s: enciphering twice did not restore the input\n", name, codecs::DrawPathName(path));
+      ok = false;
+      continue;
+    }
+    const double libraryRate = MegabytesPerSecond(length, bestLibrary);
+    std::printf("%-11s %-8s EncryptString %8.1f MB/s   ratio %.2fx   outputs identical%s\n", name,
+                codecs::DrawPathName(path), libraryRate, libraryRate / baselineRate,
+                path == widest ? "   (chosen at start)" : "");
+  }
+  codecs::ForceDrawPath(widest);
+  return ok;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #define QUENDLE_CODECS_CIPHER_H
 
 #include <cstdint>
+#include <vector>
 
 namespace codecs {
 
@@ -41,11 +42,47 @@ DrawChains StartDrawChains(uint32_t seed);
 // Writes the next kBlockDraws draws into block and moves the chains past them.
 // The last block of a run may hold draws the cipher does not use.
 void FillDrawsPortable(DrawChains &chains, DrawBlock &block);
-// The same with the widest arithmetic the target has; identical results.
+// The same with the vector unit the cipher currently uses; identical results.
 void FillDraws(DrawChains &chains, DrawBlock &block);
 inline uint8_t DrawByte(const DrawBlock &block, int n) {
   return block.slots[n * kDrawSlotBytes + kDrawByteOffset];
 }
+
+// The ways of filling a block, narrowest first. The binaries are built for the
+// oldest supported processor, so the wider ones are compiled per function and
+// chosen when the running processor (and the system) supports them.
+enum class DrawPath { kPortable, kSse2, kAvx2, kAvx512, kCount };
+const char *DrawPathName(DrawPath path);
+bool DrawPathSupported(DrawPath path);
+// The widest supported path, used unless one is forced.
+DrawPath WidestDrawPath();
+DrawPath CurrentDrawPath();
+// Makes every later fill use path (process-wide; meant for tests and
+// benchmarks). false, changing nothing, when the path is not supported here.
+bool ForceDrawPath(DrawPath path);
+
+// The cipher's whole state between chunks: the data of one EncryptString call
+// may be fed in pieces of any size, in order, with the same result.
+struct CipherState {
+  std::vector<uint8_t> password;  // without its terminating zero; never empty
+  uint32_t passwordPosition;      // simple mode: the password byte for the next data byte
+  bool tableMode;
+  uint8_t table[256];
+  uint32_t length;  // the total the keystream is made for
+  uint32_t done;    // bytes enciphered so far
+  uint32_t seed;    // of the data draws, to leave the LCG where one-by-one drawing would
+  DrawChains chains;
+  DrawBlock block;
+  int drawsUsed;  // of block; kBlockDraws means the next draw needs a fresh block
+};
+
+// Prepares state for length bytes (length > 0, password non-empty); mode 0
+// is the simple cipher, any other the table cipher.
+void StartCipher(CipherState &state, const char *password, const char *secondKey, int16_t mode, uint32_t length);
+// Enciphers the next count bytes in place. false, touching nothing, when they
+// would run past the length the state was started with. Feeding the last byte
+// leaves the thread's LCG after the cipher's last draw.
+bool FeedCipher(CipherState &state, uint8_t *data, uint32_t count);
 
 }  // namespace codecs
 

@@ -1299,5 +1299,21 @@ QUENDLE_API void QCALL WinSleep(int16_t milliseconds);
    showCommand 10 waits for a key before returning. window and instance are
    not used. Keeps no state between calls. */
 QUENDLE_API void QCALL Run(int32_t window, int32_t instance, const char *commandText, int32_t showCommand);
+/* Extension: the cipher of EncryptString fed in chunks, for data too large to
+   hold at once. CipherStart prepares a keystream for length bytes (the table
+   mode's keystream depends on the total length) and returns its handle, null
+   for a null or empty password, length <= 0 or no memory. CipherFeed
+   enciphers the next count bytes in place: any split of the data gives the
+   same bytes as one EncryptString call over all of it, and feeding the last
+   byte leaves the random generator where EncryptString would. -1 done, 0
+   refused, nothing changed (null handle, count < 0, null data with
+   count > 0, count beyond the bytes still due). CipherEnd frees the handle:
+   -1 when all length bytes were fed, 0 when some were not or for a null
+   handle. */
+typedef struct QuendleCipher QuendleCipher;
+QUENDLE_API QuendleCipher *QCALL CipherStart(const char *password, const char *secondKey, int16_t mode,
+                                             int32_t length);
+QUENDLE_API int16_t QCALL CipherFeed(QuendleCipher *cipher, char *data, int32_t count);
+QUENDLE_API int16_t QCALL CipherEnd(QuendleCipher *cipher);
 
 #endif /* QUENDLE_H */

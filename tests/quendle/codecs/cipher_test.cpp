@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -67,6 +68,31 @@ std::string Encrypt(std::string data, const char *password, const char *secondKe
   return data;
 }
 
+// Runs the cipher on one filling path while in scope, then goes back to the
+// one chosen at start-up.
+class DrawPathScope {
+ public:
+  explicit DrawPathScope(codecs::DrawPath path) : previous_(codecs::CurrentDrawPath()) {
+    forced_ = codecs::ForceDrawPath(path);
+  }
+  ~DrawPathScope() { codecs::ForceDrawPath(previous_); }
+  bool forced() const { return forced_; }
+
+ private:
+  codecs::DrawPath previous_;
+  bool forced_;
+};
+
+// Every filling path this processor runs; the tests below repeat on each.
+std::vector<codecs::DrawPath> SupportedDrawPaths() {
+  std::vector<codecs::DrawPath> paths;
+  for (int p = 0; p < static_cast<int>(codecs::DrawPath::kCount); ++p) {
+    auto path = static_cast<codecs::DrawPath>(p);
+    if (codecs::DrawPathSupported(path)) paths.push_back(path);
+  }
+  return paths;
+}
+
 std::string RandomBytes(std::mt19937 &rng, size_t n) {
   std::string s(n, '\0');
   for (auto &c : s) c = static_cast<char>(rng());
@@ -103,8 +129,13 @@ TEST(EncryptString, MatchesTheStepByStepCipherOverManyLengthsAndPasswords) {
         for (const char *key : secondKeys) {
           if (mode == 0 && key != secondKeys[0]) continue;
           std::string expected = ReferenceCipher(plain, password, key, mode);
-          ASSERT_EQ(Encrypt(plain, password, key, mode), expected)
-              << "length " << length << " password " << password << " mode " << mode;
+          for (codecs::DrawPath path : SupportedDrawPaths()) {
+            DrawPathScope scope(path);
+            ASSERT_TRUE(scope.forced());
+            ASSERT_EQ(Encrypt(plain, password, key, mode), expected)
+                << codecs::DrawPathName(path) << " length " << length << " password " << password << " mode "
+                << mode;
+          }
         }
       }
     }
@@ -191,24 +222,137 @@ TEST(EncryptString, LeavesTheLcgAfterItsLastDraw) {
   }
 }
 
-TEST(CipherDraws, BothFillersMatchTheLcgDrawnOneByOne) {
-  using Filler = void (*)(codecs::DrawChains &, codecs::DrawBlock &);
-  const struct {
-    const char *name;
-    Filler fill;
-  } fillers[] = {{"portable", codecs::FillDrawsPortable}, {"fastest", codecs::FillDraws}};
-  for (const auto &filler : fillers) {
+TEST(CipherDraws, EveryFillingPathMatchesTheLcgDrawnOneByOne) {
+  std::vector<codecs::DrawPath> paths = SupportedDrawPaths();
+  ASSERT_EQ(paths.front(), codecs::DrawPath::kPortable);
+  for (codecs::DrawPath path : paths) {
+    DrawPathScope scope(path);
+    ASSERT_TRUE(scope.forced()) << codecs::DrawPathName(path);
+    ASSERT_EQ(codecs::CurrentDrawPath(), path);
     for (uint32_t seed : {1u, 0x12345678u, 0xFFFFFFFFu}) {
       ReferenceLcg lcg{seed};
       codecs::DrawChains chains = codecs::StartDrawChains(seed);
       codecs::DrawBlock block;
       for (int fill = 0; fill < 3; ++fill) {  // consecutive blocks carry on where the last one stopped
-        filler.fill(chains, block);
+        codecs::FillDraws(chains, block);
         for (int n = 0; n < codecs::kBlockDraws; ++n) {
           ASSERT_EQ(codecs::DrawByte(block, n), lcg.Draw() & 0xFF)
-              << filler.name << " seed " << seed << " block " << fill << " draw " << n;
+              << codecs::DrawPathName(path) << " seed " << seed << " block " << fill << " draw " << n;
         }
       }
     }
   }
+}
+
+TEST(CipherDraws, TheWidestSupportedPathIsChosenAndUnsupportedOnesAreRefused) {
+  EXPECT_EQ(codecs::WidestDrawPath(), SupportedDrawPaths().back());
+  EXPECT_EQ(codecs::CurrentDrawPath(), codecs::WidestDrawPath());
+  EXPECT_FALSE(codecs::ForceDrawPath(codecs::DrawPath::kCount));
+  for (int p = 0; p < static_cast<int>(codecs::DrawPath::kCount); ++p) {
+    auto path = static_cast<codecs::DrawPath>(p);
+    if (codecs::DrawPathSupported(path)) continue;
+    DrawPathScope scope(path);
+    EXPECT_FALSE(scope.forced()) << codecs::DrawPathName(path);
+    EXPECT_EQ(codecs::CurrentDrawPath(), codecs::WidestDrawPath());
+  }
+}
+
+namespace {
+
+// Splits length into random chunk sizes, with some empty chunks; small
+// chunks are common so that cuts fall inside blocks and rounds.
+std::vector<size_t> RandomChunking(std::mt19937 &rng, size_t length) {
+  std::vector<size_t> sizes;
+  for (size_t left = length; left;) {
+    size_t size;
+    switch (rng() % 4) {
+      case 0: size = 0; break;
+      case 1: size = 1 + rng() % 3; break;
+      case 2: size = 1 + rng() % 200; break;
+      default: size = 1 + rng() % 5000; break;
+    }
+    size = std::min(size, left);
+    sizes.push_back(size);
+    left -= size;
+  }
+  return sizes;
+}
+
+}  // namespace
+
+TEST(ChunkedCipher, AnyChunkingGivesTheBytesOfOneEncryptStringCall) {
+  std::mt19937 rng(2026);
+  const struct {
+    const char *password;
+    const char *secondKey;
+    int16_t mode;
+  } keys[] = {{"secret", nullptr, 0}, {"p\xe4ss", nullptr, 0}, {"secret", nullptr, 1},
+              {"\x01\xff", "table key", 1}, {"a much longer password than 16", "k", -3}};
+  const size_t lengths[] = {1, 2, 63, 64, 65, 129, 257, 4097, 65536, 100003};
+  for (size_t length : lengths) {
+    std::string plain = RandomBytes(rng, length);
+    for (const auto &key : keys) {
+      const std::string whole = Encrypt(plain, key.password, key.secondKey, key.mode);
+      for (int trial = 0; trial < 4; ++trial) {
+        std::string chunked = plain;
+        QuendleCipher *cipher = CipherStart(key.password, key.secondKey, key.mode, static_cast<int32_t>(length));
+        ASSERT_NE(cipher, nullptr);
+        size_t at = 0;
+        for (size_t size : RandomChunking(rng, length)) {
+          ASSERT_EQ(CipherFeed(cipher, &chunked[at], static_cast<int32_t>(size)), -1);
+          at += size;
+        }
+        EXPECT_EQ(CipherEnd(cipher), -1);
+        ASSERT_EQ(chunked, whole) << "length " << length << " password " << key.password << " mode " << key.mode
+                                  << " trial " << trial;
+      }
+    }
+  }
+}
+
+TEST(ChunkedCipher, LeavesTheLcgWhereEncryptStringDoesOnceTheLastByteIsFed) {
+  for (int16_t mode : {0, 1}) {
+    std::string plain(1000, 'a');
+    Encrypt(plain, "pw", nullptr, mode);
+    const int32_t afterWhole = Random(0, 32767);
+    QuendleCipher *cipher = CipherStart("pw", nullptr, mode, 1000);
+    ASSERT_EQ(CipherFeed(cipher, &plain[0], 999), -1);
+    codecs::SeedLcg(4242);  // anything drawn before the end is overwritten by the last feed
+    ASSERT_EQ(CipherFeed(cipher, &plain[999], 1), -1);
+    EXPECT_EQ(Random(0, 32767), afterWhole) << "mode " << mode;
+    EXPECT_EQ(CipherEnd(cipher), -1);
+  }
+}
+
+TEST(ChunkedCipher, RefusesBadArgumentsAndBytesBeyondTheLength) {
+  EXPECT_EQ(CipherStart(nullptr, nullptr, 1, 10), nullptr);
+  EXPECT_EQ(CipherStart("", nullptr, 1, 10), nullptr);
+  EXPECT_EQ(CipherStart("pw", nullptr, 1, 0), nullptr);
+  EXPECT_EQ(CipherStart("pw", nullptr, 0, -1), nullptr);
+  EXPECT_EQ(CipherFeed(nullptr, nullptr, 0), 0);
+  EXPECT_EQ(CipherEnd(nullptr), 0);
+
+  std::string data = "0123456789";
+  const std::string whole = Encrypt(data, "pw", "k", 1);
+  QuendleCipher *cipher = CipherStart("pw", "k", 1, 10);
+  ASSERT_NE(cipher, nullptr);
+  EXPECT_EQ(CipherFeed(cipher, nullptr, 3), 0);
+  EXPECT_EQ(CipherFeed(cipher, &data[0], -1), 0);
+  EXPECT_EQ(CipherFeed(cipher, &data[0], 11), 0);  // more than the whole length
+  EXPECT_EQ(data, "0123456789");                   // refusals change nothing
+  EXPECT_EQ(CipherFeed(cipher, &data[0], 6), -1);
+  EXPECT_EQ(CipherFeed(cipher, &data[6], 5), 0);  // one byte more than is left
+  EXPECT_EQ(CipherFeed(cipher, nullptr, 0), -1);  // an empty chunk is no error
+  EXPECT_EQ(CipherFeed(cipher, &data[6], 4), -1);
+  EXPECT_EQ(data, whole);
+  EXPECT_EQ(CipherFeed(cipher, &data[0], 1), 0);  // nothing is due any more
+  EXPECT_EQ(CipherEnd(cipher), -1);
+}
+
+TEST(ChunkedCipher, EndReportsAStreamThatStoppedShort) {
+  std::string data(100, 'x');
+  QuendleCipher *cipher = CipherStart("pw", nullptr, 0, 100);
+  ASSERT_NE(cipher, nullptr);
+  ASSERT_EQ(CipherFeed(cipher, &data[0], 99), -1);
+  EXPECT_EQ(CipherEnd(cipher), 0);
 }
