@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks that the export list, the public header and a built library agree.
 
+- the list holds exactly the names of the surface list, with its sizes;
 - every name in the list is declared once in quendle.h, with the argument size
   the list gives (pointers and 32-bit values take 4 bytes, doubles 8);
 - the library exports every listed name, undecorated, and nothing else;
@@ -96,10 +97,21 @@ def main():
     parser.add_argument("--format", choices=("pe", "elf"), required=True)
     parser.add_argument("--bits", type=int, default=32)
     parser.add_argument("--objdump", default="objdump")
+    parser.add_argument("--surface", help="every name the library is meant to export")
     args = parser.parse_args()
 
     problems = []
     portable, linux_only = read_list(args.list)
+    if args.surface:
+        meant, _ = read_list(args.surface)
+        for name, size in meant.items():
+            if name not in portable:
+                problems.append(f"{name}: meant to be exported but missing from the export list")
+            elif portable[name] != size:
+                problems.append(f"{name}: export list says @{portable[name]}, the surface @{size}")
+        for name in portable:
+            if name not in meant:
+                problems.append(f"{name}: in the export list but not in the surface list")
     header = read_header(args.header)
 
     for section, entries in (("portable", portable), ("linux", linux_only)):
