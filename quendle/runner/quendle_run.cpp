@@ -8,7 +8,9 @@
 // --pause, Run receives the show command 10 and waits for a key before it
 // returns, as it does when the runner is started with the default show state.
 #include <dlfcn.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,6 +22,23 @@ using RunEntry = void (*)(int32_t window, int32_t instance, const char *commandT
 constexpr int32_t kShowNormal = 1;
 constexpr int32_t kShowDefault = 10;
 constexpr const char *kLibrary = "libquendle.so.1";
+
+// The library beside this program (the build), then in the library folder
+// beside its bin folder (an installation), then wherever the system's search
+// finds it. The program's own run path is not enough: a sanitizer that wraps
+// dlopen makes the search use the wrapper's path instead.
+void *OpenLibrary() {
+  char self[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length > 0) {
+    std::string folder(self, static_cast<size_t>(length));
+    folder.erase(folder.rfind('/') + 1);
+    for (const std::string &candidate : {folder + kLibrary, folder + "../" QUENDLE_RUN_LIBDIR "/" + kLibrary}) {
+      if (void *library = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) return library;
+    }
+  }
+  return dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+}
 
 }  // namespace
 
@@ -36,7 +55,7 @@ int main(int argc, char **argv) {
     command += argv[i];
   }
 
-  void *library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+  void *library = OpenLibrary();
   if (!library) {
     std::fprintf(stderr, "quendle-run: cannot load %s: %s\n", kLibrary, dlerror());
     return 2;
