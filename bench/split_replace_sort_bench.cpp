@@ -17,6 +17,7 @@
 
 #include "platform/automation.h"
 #include "quendle.h"
+#include "throughput.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ size_t ReferenceSplit(const std::string &text, const char *separator) {
   std::vector<std::string> pieces;
   size_t m = std::strlen(separator);
   const char *p = text.data(), *end = p + text.size();
-  while (const char *at = static_cast<const char *>(memmem(p, static_cast<size_t>(end - p), separator, m))) {
+  while (const char *at = bench::ReferenceSearch(p, static_cast<size_t>(end - p), separator, m)) {
     pieces.emplace_back(p, at);
     p = at + m;
   }
@@ -63,7 +64,7 @@ size_t ReferenceReplace(const std::string &text, const char *sought, const char 
   std::string out;
   size_t m = std::strlen(sought), r = std::strlen(replacement);
   const char *p = text.data(), *end = p + text.size();
-  while (const char *at = static_cast<const char *>(memmem(p, static_cast<size_t>(end - p), sought, m))) {
+  while (const char *at = bench::ReferenceSearch(p, static_cast<size_t>(end - p), sought, m)) {
     out.append(p, at);
     out.append(replacement, r);
     p = at + m;

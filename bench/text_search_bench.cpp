@@ -51,12 +51,7 @@ void Compare(const char *what, size_t bytes, const std::function<int64_t()> &our
 int64_t Position(const char *base, const char *found) { return found ? found - base + 1 : 0; }
 
 int64_t ReferenceFind(const std::string &hay, const std::string &needle) {
-#ifdef __GLIBC__
-  return Position(hay.data(), static_cast<const char *>(memmem(hay.data(), hay.size(), needle.data(), needle.size())));
-#else
-  size_t at = std::string_view(hay).find(needle);
-  return at == std::string_view::npos ? 0 : static_cast<int64_t>(at) + 1;
-#endif
+  return Position(hay.data(), bench::ReferenceSearch(hay.data(), hay.size(), needle.data(), needle.size()));
 }
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstring>
+#include <string_view>
 
 namespace bench {
 
@@ -21,6 +23,17 @@ double BestMBps(size_t bytes, const Job &job, Answer *answer) {
     best = std::max(best, static_cast<double>(bytes) / 1e6 / seconds);
   }
   return best;
+}
+
+// The plain reference search: memmem where the C library has it (glibc), the
+// standard library's search elsewhere (the Windows runtimes have no memmem).
+inline const char *ReferenceSearch(const char *hay, size_t hayLength, const char *needle, size_t needleLength) {
+#ifdef __GLIBC__
+  return static_cast<const char *>(memmem(hay, hayLength, needle, needleLength));
+#else
+  size_t at = std::string_view(hay, hayLength).find(std::string_view(needle, needleLength));
+  return at == std::string_view::npos ? nullptr : hay + at;
+#endif
 }
 
 }  // namespace bench
