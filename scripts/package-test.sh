@@ -29,7 +29,7 @@ printf 'installed round trip\n' > "$root/work/note.txt"
 (cd "$root/work" && "$root/usr/bin/pixveil" 'sealed/note.txt.rtf' opened /P:correct-horse /D /Y /Q)
 cmp "$root/work/note.txt" "$root/work/opened/note.txt"
 echo "installed pixveil: round trip identical"
-answer=$("$root/usr/bin/quendle-run" LibVersion </dev/null)
+answer=$("$root/usr/bin/quendle-run" LibVersion </dev/null | tr -d "\r")
 [ "$answer" = 137 ] || { echo "installed quendle-run LibVersion printed '$answer'"; exit 1; }
 echo "installed quendle-run: LibVersion = $answer"
 ldd "$root/usr/bin/pixveil" | grep libquendle | grep -q "$root/" ||
