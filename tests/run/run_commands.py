@@ -89,6 +89,9 @@ def cases():
     yield "LongToIP,16909060", exact(str(ipaddress.IPv4Address(16909060)))
     yield "MatchCIDR,10.1.2.3,10.0.0.0/8", exact(truth(ipaddress.IPv4Address("10.1.2.3") in ipaddress.IPv4Network("10.0.0.0/8")))
     yield "MatchCIDR,11.1.2.3,10.0.0.0/8", exact(truth(ipaddress.IPv4Address("11.1.2.3") in ipaddress.IPv4Network("10.0.0.0/8")))
+    # Pause writes its prompt as a line, waits for a key (the end of the input
+    # here) and writes "\r\n" as a line: three line ends in all.
+    yield "Pause", exact("Press a key ...\n\n")
     yield "PHPDateNow,Y", exact(str(datetime.datetime.now().year))
     yield "PHPDateNow", exact(REFUSAL.format("PHPDateNow", 0))
     yield "MTRandomStr,10,1", matching(r"[a-z]{10}")
@@ -132,8 +135,14 @@ def main():
     parser.add_argument("--prefix")
     parser.add_argument("--dll")
     args = parser.parse_args()
-    passed = failed = 0
+    passed = failed = skipped = 0
     for text, (kind, expected) in cases():
+        if args.wine and '"' in text:
+            # Wine hands a Unix argument to Windows programs with every double
+            # quote escaped by a backslash, so the runner would see \" where a
+            # Windows shell passes a bare quote; these run natively only.
+            skipped += 1
+            continue
         status, output = run(args, text)
         # The printed line is followed by the line end that WriteLn adds.
         printed = output[:-1] if output.endswith("\n") else output
@@ -143,7 +152,7 @@ def main():
         else:
             failed += 1
             print(f"FAIL {text[:60]!r}: printed {output[:300]!r}, expected {kind} {expected[:300]!r} (exit {status})")
-    print(f"{passed} passed, {failed} failed")
+    print(f"{passed} passed, {failed} failed, {skipped} skipped")
     return 1 if failed else 0
 
 
