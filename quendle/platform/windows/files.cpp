@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <new>
 
+#include "platform/windows/disk_space.h"
 #include "platform/windows/lookup.h"
 
 namespace platform {
@@ -189,22 +190,30 @@ uint32_t TemporaryDirectory(char *buf, uint32_t cap) {
 
 uint32_t LogicalDriveMask() { return GetLogicalDrives(); }
 
-bool FreeBytesAvailable(const char *root, uint64_t *bytes) {
-  if (gFreeSpaceHook) return gFreeSpaceHook(root, bytes);
+bool DiskSpace(const char *root, uint64_t *available, uint64_t *total) {
   // Looked up at each call: very old systems lack the extended query.
   using FreeSpaceEx = BOOL(WINAPI *)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
   FreeSpaceEx query = Lookup<FreeSpaceEx>(GetModuleHandleA("kernel32.dll"), "GetDiskFreeSpaceExA");
   if (query) {
-    ULARGE_INTEGER available, total, totalFree;
-    if (!query(root, &available, &total, &totalFree)) return false;
-    *bytes = available.QuadPart;
+    ULARGE_INTEGER availableBytes, totalBytes, totalFree;
+    if (!query(root, &availableBytes, &totalBytes, &totalFree)) return false;
+    *available = availableBytes.QuadPart;
+    *total = totalBytes.QuadPart;
     return true;
   }
   DWORD sectorsPerCluster, bytesPerSector, freeClusters, totalClusters;
   if (!GetDiskFreeSpaceA(root, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters))
     return false;
-  *bytes = uint64_t{sectorsPerCluster} * bytesPerSector * freeClusters;
+  uint64_t clusterBytes = uint64_t{sectorsPerCluster} * bytesPerSector;
+  *available = clusterBytes * freeClusters;
+  *total = clusterBytes * totalClusters;
   return true;
+}
+
+bool FreeBytesAvailable(const char *root, uint64_t *bytes) {
+  if (gFreeSpaceHook) return gFreeSpaceHook(root, bytes);
+  uint64_t total = 0;
+  return DiskSpace(root, bytes, &total);
 }
 
 void SetFreeSpaceForTesting(FreeSpaceHook hook) { gFreeSpaceHook = hook; }

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "platform/windows/lookup.h"
+#include "platform/windows/disk_space.h"
 
 namespace platform {
 namespace {
@@ -20,20 +20,8 @@ DisconnectHook gDisconnectHook = nullptr;
 uint32_t DriveType(const char *root) { return GetDriveTypeA(root); }
 
 bool VolumeTotalBytes(const char *root, uint64_t *bytes) {
-  // Looked up at each call: very old systems lack the extended query.
-  using FreeSpaceEx = BOOL(WINAPI *)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
-  FreeSpaceEx query = Lookup<FreeSpaceEx>(GetModuleHandleA("kernel32.dll"), "GetDiskFreeSpaceExA");
-  if (query) {
-    ULARGE_INTEGER available, total, totalFree;
-    if (!query(root, &available, &total, &totalFree)) return false;
-    *bytes = total.QuadPart;
-    return true;
-  }
-  DWORD sectorsPerCluster, bytesPerSector, freeClusters, totalClusters;
-  if (!GetDiskFreeSpaceA(root, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters))
-    return false;
-  *bytes = uint64_t{sectorsPerCluster} * bytesPerSector * totalClusters;
-  return true;
+  uint64_t available = 0;
+  return DiskSpace(root, &available, bytes);
 }
 
 bool DriveRootHasEntries(const char *pattern) {
