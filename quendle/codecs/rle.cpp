@@ -26,6 +26,7 @@ struct CountingSink {
   uint64_t Room() const { return limit - total; }
   void Put(unsigned char) { ++total; }
   void PutMany(const unsigned char *, size_t n) { total += n; }
+  void PutFew(const unsigned char *, size_t n) { total += n; }
   void Fill(unsigned char, size_t n) { total += n; }
 };
 
@@ -43,18 +44,25 @@ struct WritingSink {
     }
     while (n--) *at++ = *bytes++;
   }
+  // n <= 8 bytes, with eight readable at bytes and room for eight at `at`:
+  // one unaligned store is cheaper than a loop of n.
+  void PutFew(const unsigned char *bytes, size_t n) {
+    std::memcpy(at, bytes, 8);
+    at += n;
+  }
   void Fill(unsigned char byte, size_t n) {
     std::memset(at, byte, n);
     at += n;
   }
 };
 
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+
 // Index of the first j in [from, n) with d[j] == d[j - 1], or n. Every byte
 // before it differs from its predecessor, so none of them can be the second
 // byte of a pair: the encoder copies them as literals.
 size_t EndOfLiterals(const unsigned char *d, size_t from, size_t n) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHighs = 0x8080808080808080ull;
   size_t j = from;
   // Eight positions at a time: a zero byte in (d[j..j+8) xor d[j-1..j+7))
   // marks a repeat somewhere in the word; the byte loop below finds it.
@@ -70,12 +78,26 @@ size_t EndOfLiterals(const unsigned char *d, size_t from, size_t n) {
   return j;
 }
 
+// How many of d[0..8) are literals when d[0] is one: d[0] and each byte
+// after it up to the first that repeats its predecessor (d[8] is read).
+size_t LiteralsAhead(const unsigned char *d) {
+  uint64_t here, before;
+  std::memcpy(&here, d + 1, 8);
+  std::memcpy(&before, d, 8);
+  uint64_t diff = here ^ before;
+  // The lowest flagged byte is the first zero byte of diff (flags above a
+  // zero byte may be false, never below it); byte k of a little-endian word
+  // is d[k + 1] against d[k].
+  uint64_t repeats = (diff - kOnes) & ~diff & kHighs;
+  return repeats ? 1 + static_cast<size_t>(__builtin_ctzll(repeats)) / 8 : 8;
+}
+
 // How many of d[0..limit) equal byte before the first that does not.
 size_t RunLength(const unsigned char *d, size_t limit, unsigned char byte) {
   // Most runs in text are a pair ("ll", two spaces), so the first byte is
   // looked at alone before whole words are compared.
   if (limit == 0 || d[0] != byte) return 0;
-  const uint64_t pattern = 0x0101010101010101ull * byte;
+  const uint64_t pattern = kOnes * byte;
   size_t k = 1;
   while (k + 8 <= limit) {
     uint64_t word;
@@ -175,10 +197,13 @@ size_t DecodeRuns(RLEDecoderState &state, const unsigned char *s, size_t count, 
         st.previous = kRegisterStart;
         p += 2;
       } else {
-        out.Put(byte);
-        st.previous = byte;
+        // A literal, and after it up to seven more that each differ from the
+        // byte before them, so none can be the second byte of a pair.
+        size_t literals = p + 9 <= count ? LiteralsAhead(s + p) : 1;
+        out.PutFew(s + p, literals);
+        st.previous = s[p + literals - 1];
         st.literalOnly = false;
-        ++p;
+        p += literals;
       }
     }
     // One byte at the edges: the input's last byte, or an output almost full.
