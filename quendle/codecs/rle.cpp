@@ -184,9 +184,7 @@ size_t DecodeRuns(RLEDecoderState &state, const unsigned char *s, size_t count, 
       continue;
     }
     // Whole tokens while both the count byte and room for the longest
-    // expansion are there, byte by byte: the streams this reads are mostly
-    // text with short stretches of literals, where looking ahead costs more
-    // than it saves.
+    // expansion are there.
     while (p + 1 < count && out.Room() >= kLongestToken) {
       unsigned char byte = s[p];
       if (!st.literalOnly && byte == st.previous) {
@@ -199,8 +197,13 @@ size_t DecodeRuns(RLEDecoderState &state, const unsigned char *s, size_t count, 
       } else {
         // A literal, and after it up to seven more that each differ from the
         // byte before them, so none can be the second byte of a pair.
-        size_t literals = p + 9 <= count ? LiteralsAhead(s + p) : 1;
-        out.PutFew(s + p, literals);
+        size_t literals = 1;
+        if (p + 9 <= count) {
+          literals = LiteralsAhead(s + p);
+          out.PutFew(s + p, literals);
+        } else {
+          out.Put(byte);
+        }
         st.previous = s[p + literals - 1];
         st.literalOnly = false;
         p += literals;
