@@ -1,5 +1,5 @@
-// The run-length stream: exact encoded bytes, round trips, and streams that
-// lie about their length.
+// The run-length stream: exact encoded bytes, round trips, streams that lie
+// about their length, and the encoder and decoder fed in pieces.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,8 @@
 #include "platform/automation.h"
 #include "quendle.h"
 #include "support/bytestring_support.h"
+
+#include "rle_cases.inc"
 
 namespace {
 
@@ -376,6 +378,273 @@ TEST(RLEByteCount, NullSourceGivesZero) {
   EXPECT_EQ(RLEByteCount(nullptr), 0);
   EXPECT_EQ(RLECompressed(nullptr), 0);
   EXPECT_EQ(RLEUncompressedByteCount(nullptr), 0);
+}
+
+// ---- The stream in pieces ------------------------------------------------
+
+Bytes FromHex(const std::string &hex) {
+  Bytes out;
+  for (size_t k = 0; k + 1 < hex.size(); k += 2) out.push_back(static_cast<unsigned char>(std::stoi(hex.substr(k, 2), nullptr, 16)));
+  return out;
+}
+
+const char *Chars(const Bytes &bytes) { return reinterpret_cast<const char *>(bytes.data()); }
+
+// The most one encoder call may write for count input bytes.
+size_t EncoderBound(size_t count) { return count + count / 2 + 1; }
+
+// Encodes input through the exports, cut before each offset in `cuts`
+// (ascending), the last piece ending the stream. Each piece's output goes to
+// a buffer of exactly the documented bound, on the heap, so a write past it
+// trips AddressSanitizer; with countOnly the output pointer is null.
+Bytes EncodeInPieces(const Bytes &input, const std::vector<size_t> &cuts, bool countOnly = false) {
+  QuendleRle *encoder = RLEEncoderStart();
+  EXPECT_NE(encoder, nullptr);
+  Bytes out;
+  size_t from = 0;
+  for (size_t k = 0; k <= cuts.size(); ++k) {
+    size_t to = k < cuts.size() ? cuts[k] : input.size();
+    size_t count = to - from;
+    std::vector<char> piece(EncoderBound(count));
+    int32_t written = RLEEncoderFeed(encoder, count ? Chars(input) + from : nullptr, int32_t(count),
+                                     countOnly ? nullptr : piece.data(), k == cuts.size());
+    EXPECT_GE(written, 0);
+    EXPECT_LE(size_t(written), piece.size());
+    if (written < 0) break;
+    if (countOnly) {
+      out.insert(out.end(), size_t(written), 0);
+    } else {
+      out.insert(out.end(), piece.begin(), piece.begin() + written);
+    }
+    from = to;
+  }
+  EXPECT_EQ(RLEStreamEnd(encoder), -1);
+  return out;
+}
+
+// Decodes encoded bytes through the exports, the input cut before each
+// offset in `cuts`, into an output of `capacity` bytes emptied after every
+// call; the caller's loop: feed what is left of the piece until the piece is
+// used, then flush with empty feeds until a call leaves room.
+Bytes DecodeInPieces(const Bytes &encoded, const std::vector<size_t> &cuts, int32_t capacity) {
+  QuendleRle *decoder = RLEDecoderStart();
+  EXPECT_NE(decoder, nullptr);
+  Bytes out;
+  std::vector<char> room(size_t(capacity) + 1);
+  size_t from = 0;
+  for (size_t k = 0; k <= cuts.size(); ++k) {
+    size_t to = k < cuts.size() ? cuts[k] : encoded.size();
+    bool ended = k == cuts.size();
+    for (int calls = 0;; ++calls) {
+      if (calls > 1 << 22) {
+        ADD_FAILURE() << "the decoder makes no progress";
+        break;
+      }
+      int32_t used = -1;
+      room[size_t(capacity)] = 0x5A;  // one byte past the capacity, watched
+      int32_t written = RLEDecoderFeed(decoder, to > from ? Chars(encoded) + from : nullptr, int32_t(to - from), &used,
+                                       room.data(), capacity);
+      EXPECT_EQ(room[size_t(capacity)], 0x5A);
+      if (written < 0 || used < 0 || size_t(used) > to - from || written > capacity) {
+        ADD_FAILURE() << "written " << written << ", used " << used << " of " << to - from;
+        break;
+      }
+      out.insert(out.end(), room.begin(), room.begin() + written);
+      from += size_t(used);
+      // Below capacity: all taken, nothing owed. The piece's last call may
+      // still owe copies that the next piece's first call writes, except at
+      // the very end.
+      if (written < capacity || (from == to && !ended)) break;
+    }
+    EXPECT_EQ(from, to);
+  }
+  EXPECT_EQ(RLEStreamEnd(decoder), -1);
+  return out;
+}
+
+std::vector<size_t> RandomCuts(std::mt19937 &rng, size_t length, size_t pieces) {
+  std::uniform_int_distribution<size_t> at(0, length);
+  std::vector<size_t> cuts;
+  for (size_t k = 0; k < pieces; ++k) cuts.push_back(at(rng));
+  std::sort(cuts.begin(), cuts.end());
+  return cuts;
+}
+
+std::vector<size_t> EveryByte(size_t length) {
+  std::vector<size_t> cuts;
+  for (size_t k = 1; k < length; ++k) cuts.push_back(k);
+  return cuts;
+}
+
+struct ModelCase {
+  const char *name;
+  const char *inputHex;
+  const char *encodedHex;
+};
+
+class RLEModelInPieces : public ::testing::TestWithParam<ModelCase> {
+ protected:
+  Bytes input = FromHex(GetParam().inputHex);
+  Bytes encoded = FromHex(GetParam().encodedHex);
+};
+
+TEST_P(RLEModelInPieces, EncodingAtEverySplitGivesTheModelsBytes) {
+  ASSERT_EQ(Compress(input), StreamOf(encoded));  // the whole-buffer export agrees with the model
+  for (size_t cut = 0; cut <= input.size(); ++cut) {
+    ASSERT_EQ(EncodeInPieces(input, {cut}), encoded) << "cut at " << cut;
+  }
+  // Short inputs at every pair of splits too (three pieces, some empty).
+  for (size_t a = 0; input.size() <= 40 && a <= input.size(); ++a) {
+    for (size_t b = a; b <= input.size(); ++b) ASSERT_EQ(EncodeInPieces(input, {a, b}), encoded) << a << ", " << b;
+  }
+  EXPECT_EQ(EncodeInPieces(input, EveryByte(input.size())), encoded);
+  EXPECT_EQ(EncodeInPieces(input, {0, 0, input.size(), input.size()}), encoded);  // empty pieces
+  EXPECT_EQ(EncodeInPieces(input, EveryByte(input.size()), true).size(), encoded.size());
+  std::mt19937 rng(7);
+  for (int trial = 0; trial < 50; ++trial) {
+    std::vector<size_t> cuts = RandomCuts(rng, input.size(), 1 + trial % 9);
+    ASSERT_EQ(EncodeInPieces(input, cuts), encoded);
+    ASSERT_EQ(EncodeInPieces(input, cuts, true).size(), encoded.size());
+  }
+}
+
+TEST_P(RLEModelInPieces, DecodingAtEverySplitAndCapacityGivesTheInput) {
+  for (size_t cut = 0; cut <= encoded.size(); ++cut) {
+    ASSERT_EQ(DecodeInPieces(encoded, {cut}, 1 << 16), input) << "cut at " << cut;
+  }
+  for (int32_t capacity : {1, 2, 3, 7, 8, 9, 255, 256, 257, 258, 1000}) {
+    EXPECT_EQ(DecodeInPieces(encoded, {}, capacity), input) << "capacity " << capacity;
+    EXPECT_EQ(DecodeInPieces(encoded, EveryByte(encoded.size()), capacity), input) << "capacity " << capacity;
+  }
+  std::mt19937 rng(11);
+  for (int trial = 0; trial < 50; ++trial) {
+    int32_t capacity = 1 + int32_t(rng() % 600);
+    ASSERT_EQ(DecodeInPieces(encoded, RandomCuts(rng, encoded.size(), 1 + trial % 9), capacity), input)
+        << "capacity " << capacity;
+  }
+}
+
+const ModelCase kModelCases[] = {QUENDLE_RLE_CASES};
+
+INSTANTIATE_TEST_SUITE_P(ModelStreams, RLEModelInPieces, ::testing::ValuesIn(kModelCases),
+                         [](const ::testing::TestParamInfo<ModelCase> &info) { return std::string(info.param.name); });
+
+TEST(RLEPieces, LargeInputsInRandomPiecesMatchTheWholeBufferCalls) {
+  std::mt19937 rng(20261212);
+  for (int trial = 0; trial < 24; ++trial) {
+    int shape = trial % 4;
+    Bytes input = RandomInput(rng, 20000 + size_t(trial) * 7919, shape);
+    Bytes stream = Compress(input);
+    Bytes encoded(stream.begin() + 8, stream.end());
+    std::vector<size_t> cuts = RandomCuts(rng, input.size(), 1 + rng() % 60);
+    ASSERT_EQ(EncodeInPieces(input, cuts), encoded) << "shape " << shape;
+    ASSERT_EQ(EncodeInPieces(input, cuts, true).size(), encoded.size());
+    int32_t capacity = trial % 3 == 0 ? 1 + int32_t(rng() % 40) : 1 + int32_t(rng() % 70000);
+    ASSERT_EQ(DecodeInPieces(encoded, RandomCuts(rng, encoded.size(), 1 + rng() % 60), capacity), input)
+        << "shape " << shape << ", capacity " << capacity;
+  }
+}
+
+TEST(RLEPieces, OnePieceWritesAtMostCountPlusHalfPlusOne) {
+  // After "AA" leaves a pair open, each of B, C, D closes a pair (count byte
+  // and the byte) and each second copy opens the next: 2 + 1 + 2 + 1 + 2.
+  QuendleRle *encoder = RLEEncoderStart();
+  char out[16];
+  ASSERT_EQ(RLEEncoderFeed(encoder, "AA", 2, out, 0), 2);
+  EXPECT_EQ(RLEEncoderFeed(encoder, "BBCCD", 5, out, 0), int32_t(EncoderBound(5)));
+  EXPECT_EQ(Bytes(out, out + 8), Bytes({0x00, 'B', 'B', 0x00, 'C', 'C', 0x00, 'D'}));
+  // A run open at the end gets its count byte from the closing call alone.
+  ASSERT_EQ(RLEEncoderFeed(encoder, "DD", 2, out, 0), 1);
+  EXPECT_EQ(RLEEncoderFeed(encoder, nullptr, 0, out, 1), 1);
+  EXPECT_EQ(out[0], 0x01);
+  EXPECT_EQ(RLEStreamEnd(encoder), -1);
+}
+
+// Encoded bytes from outside, decoded in pieces into small outputs, give
+// exactly what the whole-buffer call gives, and never write past the room.
+TEST(RLEPieces, HostileEncodedBytesDecodeAsTheWholeBufferCallDoes) {
+  std::mt19937 rng(4242);
+  std::vector<Bytes> streams = {
+      Join(Join({0x41, 0x41}, Repeat(0xFF, 600)), {0x41, 0x41}),  // count bytes of 255, then FF pairs of 255
+      Repeat(0xFF, 1001),
+      Repeat(0x00, 999),
+      {0x41, 0x41},
+      {0xFF},
+  };
+  for (int k = 0; k < 20; ++k) {
+    Bytes noise(1 + rng() % 3000);
+    for (auto &b : noise) b = static_cast<unsigned char>(rng() % 4 ? 0xFF - rng() % 3 : rng());
+    streams.push_back(noise);
+  }
+  for (const Bytes &encoded : streams) {
+    Expansion whole = Uncompress(StreamOf(encoded));
+    ASSERT_EQ(whole.done, -1);
+    for (int32_t capacity : {1, 5, 256, 4096}) {
+      ASSERT_EQ(DecodeInPieces(encoded, RandomCuts(rng, encoded.size(), 5), capacity), whole.bytes)
+          << "capacity " << capacity;
+    }
+  }
+}
+
+TEST(RLEDecoderFeed, CapacityZeroTakesOnlyACountByte) {
+  QuendleRle *decoder = RLEDecoderStart();
+  int32_t used = -1;
+  char out[300];
+  EXPECT_EQ(RLEDecoderFeed(decoder, "AB", 2, &used, nullptr, 0), 0);
+  EXPECT_EQ(used, 0);  // a literal needs room
+  ASSERT_EQ(RLEDecoderFeed(decoder, "\xFF", 1, &used, out, 1), 1);  // the pair's second byte, with the register
+  EXPECT_EQ(used, 1);
+  // The count byte needs no room: taken, its copies owed.
+  EXPECT_EQ(RLEDecoderFeed(decoder, "\x03Z", 2, &used, out, 0), 0);
+  EXPECT_EQ(used, 1);
+  EXPECT_EQ(RLEDecoderFeed(decoder, "Z", 1, &used, out, 2), 2);
+  EXPECT_EQ(used, 0);
+  EXPECT_EQ(Bytes(out, out + 2), Bytes({0xFF, 0xFF}));
+  EXPECT_EQ(RLEDecoderFeed(decoder, "Z", 1, &used, out, sizeof out), 2);
+  EXPECT_EQ(used, 1);
+  EXPECT_EQ(Bytes(out, out + 2), Bytes({0xFF, 'Z'}));
+  EXPECT_EQ(RLEStreamEnd(decoder), -1);
+}
+
+TEST(RLEStreamCalls, RefuseBadArgumentsAndChangeNothing) {
+  QuendleRle *encoder = RLEEncoderStart();
+  QuendleRle *decoder = RLEDecoderStart();
+  ASSERT_NE(encoder, nullptr);
+  ASSERT_NE(decoder, nullptr);
+  char out[16] = {};
+  int32_t used = 77;
+
+  EXPECT_EQ(RLEEncoderFeed(nullptr, "A", 1, out, 0), -1);
+  EXPECT_EQ(RLEEncoderFeed(decoder, "A", 1, out, 0), -1);
+  EXPECT_EQ(RLEEncoderFeed(encoder, "A", -1, out, 0), -1);
+  EXPECT_EQ(RLEEncoderFeed(encoder, nullptr, 1, out, 0), -1);
+  // Output for more would not fit the 32-bit result; refused before reading.
+  EXPECT_EQ(RLEEncoderFeed(encoder, "A", 1431655765, out, 0), -1);
+  EXPECT_EQ(RLEEncoderFeed(encoder, nullptr, 0, out, 0), 0);
+  EXPECT_EQ(RLEEncoderFeed(encoder, "AA", 2, out, 1), 2);
+  EXPECT_EQ(RLEEncoderFeed(encoder, "A", 1, out, 0), -1);  // after the last piece
+  EXPECT_EQ(RLEEncoderFeed(encoder, nullptr, 0, out, 1), -1);
+
+  EXPECT_EQ(RLEDecoderFeed(nullptr, "A", 1, &used, out, 16), -1);
+  EXPECT_EQ(used, 0);
+  used = 77;
+  EXPECT_EQ(RLEDecoderFeed(encoder, "A", 1, &used, out, 16), -1);
+  EXPECT_EQ(used, 0);
+  EXPECT_EQ(RLEDecoderFeed(decoder, "A", 1, nullptr, out, 16), -1);
+  EXPECT_EQ(RLEDecoderFeed(decoder, "A", -1, &used, out, 16), -1);
+  EXPECT_EQ(RLEDecoderFeed(decoder, nullptr, 1, &used, out, 16), -1);
+  EXPECT_EQ(RLEDecoderFeed(decoder, "A", 1, &used, out, -1), -1);
+  EXPECT_EQ(RLEDecoderFeed(decoder, "A", 1, &used, nullptr, 16), -1);
+  EXPECT_EQ(RLEDecoderFeed(decoder, nullptr, 0, &used, nullptr, 0), 0);
+  // None of the refusals moved the decoder: it still starts with the register
+  // at 0xFF, so this A is a literal and the next one makes a pair.
+  EXPECT_EQ(RLEDecoderFeed(decoder, "AA\x02", 3, &used, out, 16), 4);
+  EXPECT_EQ(used, 3);
+  EXPECT_EQ(std::string(out, 4), "AAAA");
+
+  EXPECT_EQ(RLEStreamEnd(nullptr), 0);
+  EXPECT_EQ(RLEStreamEnd(encoder), -1);
+  EXPECT_EQ(RLEStreamEnd(decoder), -1);
 }
 
 }  // namespace
