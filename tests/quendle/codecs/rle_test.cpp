@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -481,6 +482,8 @@ struct ModelCase {
   const char *inputHex;
   const char *encodedHex;
 };
+
+void PrintTo(const ModelCase &c, std::ostream *out) { *out << c.name; }
 
 class RLEModelInPieces : public ::testing::TestWithParam<ModelCase> {
  protected:
