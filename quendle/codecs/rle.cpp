@@ -1,6 +1,9 @@
-// rle.cpp -- the run-length stream and its seven exports. Encoding and
-// decoding each run the same loop twice, once to count and once to write, so
-// a result is allocated once at its exact size and the two can never disagree.
+// rle.cpp -- the run-length stream, its seven whole-buffer exports and the
+// five that work it in pieces. There is one encoder and one decoder, each a
+// loop over a piece with its state carried from the piece before; a whole
+// buffer is simply one piece. The whole-buffer exports run that loop twice,
+// once to count and once to write, so a result is allocated once at its exact
+// size and the two can never disagree.
 #include "codecs/rle.h"
 
 #include <algorithm>
