@@ -84,15 +84,15 @@ int DecryptWholeFile(const ContainerPayload &c, const char *password, const char
   if (read == 0) return kNothingDone;
   if (read < static_cast<size_t>(c.recorded)) return kReadMismatch;
 
-  if (!ImageHoldsItsData(reinterpret_cast<const unsigned char *>(image.get()), c.recorded))
-    return kDecryptionFailure;
+  if (!ImageHoldsItsData(reinterpret_cast<const unsigned char *>(image.get()), c.recorded)) return kDecryptionFailure;
   OwnedString data;
   int32_t dataLength = 0;
   if (BMPToString(image.get(), data.ref(), &dataLength) == 0 || !data) return kDecryptionFailure;
   image.reset();
 
   if (progress) Print("\xFE Decrypting ...\n");
-  const long long payloadLength = static_cast<long long>(dataLength) - static_cast<long long>(kNameOffset + c.nameLength);
+  const long long payloadLength =
+      static_cast<long long>(dataLength) - static_cast<long long>(kNameOffset + c.nameLength);
   if (payloadLength <= 0 || dataLength > static_cast<int32_t>(data.size())) return kDecryptionFailure;
   char *payload = data.get() + kNameOffset + c.nameLength;
   if (!PayloadCipher(payload, static_cast<int32_t>(payloadLength), password, tableKey)) return kDecryptionFailure;
@@ -128,8 +128,8 @@ int DecryptWholeFile(const ContainerPayload &c, const char *password, const char
 // The same result read, deciphered, expanded and written chunk by chunk: the
 // image's headers are checked as the codec checks them, then only the
 // payload is read.
-int DecryptStreaming(const StreamingExports &x, const ContainerPayload &c, const char *password,
-                     const char *tableKey, const char *target, bool progress, uint64_t *outputLength) {
+int DecryptStreaming(const StreamingExports &x, const ContainerPayload &c, const char *password, const char *tableKey,
+                     const char *target, bool progress, uint64_t *outputLength) {
   unsigned char bitmapHeader[kBitmapDataOffset];
   const size_t headerBytes = std::min<size_t>(sizeof bitmapHeader, static_cast<size_t>(c.recorded));
   if (std::fseek(c.file, c.imageOffset, SEEK_SET) != 0) return kNothingDone;
@@ -139,7 +139,8 @@ int DecryptStreaming(const StreamingExports &x, const ContainerPayload &c, const
   if (!ImageHoldsItsData(bitmapHeader, c.recorded)) return kDecryptionFailure;
   const uint32_t dataOffset = ReadLittleEndian32(bitmapHeader + 10);
   const int32_t dataLength = static_cast<int32_t>(ReadLittleEndian32(bitmapHeader + 34));
-  const long long payloadLength = static_cast<long long>(dataLength) - static_cast<long long>(kNameOffset + c.nameLength);
+  const long long payloadLength =
+      static_cast<long long>(dataLength) - static_cast<long long>(kNameOffset + c.nameLength);
   if (payloadLength <= 0) return kDecryptionFailure;
   PrintDecryptionSteps(target, progress);
 
@@ -243,9 +244,8 @@ int DecryptStreaming(const StreamingExports &x, const ContainerPayload &c, const
 
 }  // namespace
 
-int DecryptFile(const char *inputPath, const char *outputDirectory, const char *password,
-                const char *tableKey, bool *confirm, bool *replaceWithoutAsking, uint32_t attributeA,
-                uint32_t attributeB, bool quiet) {
+int DecryptFile(const char *inputPath, const char *outputDirectory, const char *password, const char *tableKey,
+                bool *confirm, bool *replaceWithoutAsking, uint32_t attributeA, uint32_t attributeB, bool quiet) {
   if (!os::PathExists(inputPath)) return kFileNotFound;
   const int32_t size = InputFileLength(inputPath);
   if (size <= 0) return kNothingDone;
@@ -329,8 +329,7 @@ int DecryptFile(const char *inputPath, const char *outputDirectory, const char *
       *confirm = false;
       *replaceWithoutAsking = true;
     }
-    if (key != 'A' && key != 'Y')
-      return kNothingDone;
+    if (key != 'A' && key != 'Y') return kNothingDone;
   }
 
   if (recorded <= 0) return kNothingDone;
@@ -348,8 +347,8 @@ int DecryptFile(const char *inputPath, const char *outputDirectory, const char *
 
   if (!quiet) {
     SetAttribute(kSuccess);
-    Print("\xFE Successfully wrote%s:\n  \"%s\" (%.2f Mb)\n", attachment ? " attachment" : "", VisibleName(outputPath).c_str(),
-          static_cast<double>(outputLength) / 1048576.0);
+    Print("\xFE Successfully wrote%s:\n  \"%s\" (%.2f Mb)\n", attachment ? " attachment" : "",
+          VisibleName(outputPath).c_str(), static_cast<double>(outputLength) / 1048576.0);
     SetAttribute(attributeA | attributeB);
   }
   return kOk;

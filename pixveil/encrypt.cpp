@@ -36,8 +36,7 @@ constexpr size_t kEncodedChunkCapacity = kStreamHeaderSize + 2 * kChunkSize + 1;
 // grows, so once a zero byte has fixed the text's length and the count has
 // reached it, the answer is no without reading further: most binary files
 // are decided within their first chunk.
-int DecideCompression(const StreamingExports &x, std::FILE *file, uint32_t size, bool *worth,
-                      uint32_t *encodedCount) {
+int DecideCompression(const StreamingExports &x, std::FILE *file, uint32_t size, bool *worth, uint32_t *encodedCount) {
   *worth = false;
   *encodedCount = 0;
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[kChunkSize]);
@@ -58,8 +57,8 @@ int DecideCompression(const StreamingExports &x, std::FILE *file, uint32_t size,
       }
     }
     offset += static_cast<uint32_t>(got);
-    const int32_t encoded = x.rleEncoderFeed(counter.get(), buffer.get(), static_cast<int32_t>(got), nullptr,
-                                             offset == size ? 1 : 0);
+    const int32_t encoded =
+        x.rleEncoderFeed(counter.get(), buffer.get(), static_cast<int32_t>(got), nullptr, offset == size ? 1 : 0);
     if (encoded < 0) return kOutOfMemory;
     count += static_cast<uint32_t>(encoded);
     if (zeroSeen && kStreamHeaderSize + count >= textLength) return kOk;
@@ -72,8 +71,8 @@ int DecideCompression(const StreamingExports &x, std::FILE *file, uint32_t size,
 // The second pass: the payload read, compressed when chosen, enciphered and
 // written behind whatever the output already holds. The file must still hold
 // exactly the bytes the first pass counted.
-int StreamPayload(const StreamingExports &x, std::FILE *file, uint32_t size, bool compressed,
-                  uint32_t encodedCount, QuendleCipher *cipher, os::Replacement *output) {
+int StreamPayload(const StreamingExports &x, std::FILE *file, uint32_t size, bool compressed, uint32_t encodedCount,
+                  QuendleCipher *cipher, os::Replacement *output) {
   bool readMismatch = false, writeFailed = false, cipherRefused = false;
   std::unique_ptr<char[]> scratch;
   RleStream encoder(nullptr, RleCloser{&x});
@@ -162,9 +161,9 @@ bool WriteText(os::Replacement *output, const std::string &text) {
   return text.empty() || os::WriteReplacement(output, text.data(), text.size());
 }
 
-int EncryptStreaming(const StreamingExports &x, const char *inputPath, const char *fileName,
-                     const char *outputPath, const char *password, const char *tableKey, bool compress,
-                     bool bmpOutput, bool warningText, int32_t foreground, int32_t background, bool progress) {
+int EncryptStreaming(const StreamingExports &x, const char *inputPath, const char *fileName, const char *outputPath,
+                     const char *password, const char *tableKey, bool compress, bool bmpOutput, bool warningText,
+                     int32_t foreground, int32_t background, bool progress) {
   const long long fileSize = os::FileSize(inputPath);
   if (fileSize > INT32_MAX) return kTooLarge;
   if (fileSize <= 0) return kNothingDone;
@@ -189,14 +188,13 @@ int EncryptStreaming(const StreamingExports &x, const char *inputPath, const cha
 
   if (progress) Print("\xFE Encrypting ...\n");
   int nameLength = 0;
-  OwnedString header(BuildHeader(static_cast<int32_t>(payloadLength), kHeaderVersion, compression,
-                                 kFormatAttachment, &nameLength, fileName, password));
+  OwnedString header(BuildHeader(static_cast<int32_t>(payloadLength), kHeaderVersion, compression, kFormatAttachment,
+                                 &nameLength, fileName, password));
   if (!header) return kHeaderFailed;
   const uint64_t dataLength = uint64_t{header.size()} + payloadLength;
   if (dataLength > INT32_MAX) return kTooLarge;
   char bitmapHeader[kBitmapDataOffset];
-  const int32_t imageLength =
-      x.bmpHeader(static_cast<int32_t>(dataLength), foreground, background, bitmapHeader);
+  const int32_t imageLength = x.bmpHeader(static_cast<int32_t>(dataLength), foreground, background, bitmapHeader);
   if (imageLength <= 0) return kTooLarge;
   SetRecordedSize(header.get(), imageLength, password);
 
@@ -216,12 +214,11 @@ int EncryptStreaming(const StreamingExports &x, const char *inputPath, const cha
   }
   Output output(os::BeginReplacement(outputPath));
   if (!output) return kWriteFailed;
-  if (!WriteText(output.get(), opening) ||
-      !os::WriteReplacement(output.get(), bitmapHeader, sizeof bitmapHeader) ||
+  if (!WriteText(output.get(), opening) || !os::WriteReplacement(output.get(), bitmapHeader, sizeof bitmapHeader) ||
       !os::WriteReplacement(output.get(), header.get(), header.size()))
     return kWriteFailed;
-  const int code = StreamPayload(x, file.get(), size, compression == kCompressionRle, encodedCount, cipher.get(),
-                                 output.get());
+  const int code =
+      StreamPayload(x, file.get(), size, compression == kCompressionRle, encodedCount, cipher.get(), output.get());
   if (code != kOk) return code;
   const uint64_t padding = static_cast<uint64_t>(imageLength) - kBitmapDataOffset - dataLength;
   if (!WriteZeros(output.get(), padding) || !WriteText(output.get(), closing)) return kWriteFailed;
@@ -285,10 +282,9 @@ int EncryptWholeFile(const char *inputPath, const char *fileName, const char *ou
 
 }  // namespace
 
-int EncryptFile(const char *inputPath, const char *fileName, const char *outputPath,
-                const char *password, const char *tableKey, bool compress, bool bmpOutput,
-                bool warningText, int32_t foreground, int32_t background, bool quiet, bool *confirm,
-                uint32_t attributeA, uint32_t attributeB) {
+int EncryptFile(const char *inputPath, const char *fileName, const char *outputPath, const char *password,
+                const char *tableKey, bool compress, bool bmpOutput, bool warningText, int32_t foreground,
+                int32_t background, bool quiet, bool *confirm, uint32_t attributeA, uint32_t attributeB) {
   if (!os::PathExists(inputPath)) return kFileNotFound;
 
   // A directory in the output's place is not offered for overwriting: the

@@ -26,8 +26,8 @@ struct StreamingExports {
   QuendleRle *(QCALL *rleEncoderStart)();
   int32_t(QCALL *rleEncoderFeed)(QuendleRle *encoder, const char *input, int32_t count, char *output, int16_t last);
   QuendleRle *(QCALL *rleDecoderStart)();
-  int32_t(QCALL *rleDecoderFeed)(QuendleRle *decoder, const char *input, int32_t count, int32_t *used,
-                                 char *output, int32_t capacity);
+  int32_t(QCALL *rleDecoderFeed)(QuendleRle *decoder, const char *input, int32_t count, int32_t *used, char *output,
+                                 int32_t capacity);
   int16_t(QCALL *rleStreamEnd)(QuendleRle *stream);
   int32_t(QCALL *bmpHeader)(int32_t length, int32_t foreground, int32_t background, char *header);
 };
