@@ -94,6 +94,7 @@ const char *ErrorMessage(int code) {
     case 23: return "Unknown file type\n";
     case 24: return "No files found matching the filespec\n";
     case 25: return "The stored name would replace the file being decrypted\n";
+    case 26: return "File is too large for a container (the limit is just under 2 GB)\n";
     default: return nullptr;
   }
 }
@@ -304,23 +305,25 @@ void Run(int argc, char **argv) {
     if (!options.quiet) PrintSizeLine(name, os::FileSize(inputPath.c_str()));
 
     int code = kOk;
+    // No container holds a file of 2 GiB or more, nor is one that large.
+    const int32_t size = InputFileLength(inputPath.c_str());
     if (options.decrypt) {
-      const int32_t size = InputFileLength(inputPath.c_str());
-      if (size < 1) continue;
+      if (size == 0) continue;
       WarnWhenHuge(size);
-      code = DecryptFile(inputPath.c_str(), decryptDirectory.c_str(), password, kTableKey, &options.confirm,
-                         &options.replaceWithoutAsking, kNormal, 0, options.quiet);
+      code = size < 0 ? kTooLarge
+                      : DecryptFile(inputPath.c_str(), decryptDirectory.c_str(), password, kTableKey,
+                                    &options.confirm, &options.replaceWithoutAsking, kNormal, 0, options.quiet);
     } else if (options.info) {
       code = ShowFileInfo(inputPath.c_str(), name.c_str(), password, kNormal, 0);
       if (code != kOk) Print("Error %i getting file information\n", code);
       continue;
     } else {
-      const int32_t size = InputFileLength(inputPath.c_str());
-      if (size < 1) continue;
+      if (size == 0) continue;
       WarnWhenHuge(size);
-      code = EncryptFile(inputPath.c_str(), name.c_str(), outputPath.c_str(), password, kTableKey, options.compress,
-                         options.bmpOutput, options.warningText, options.foreground, options.background,
-                         options.quiet, &options.confirm, kNormal, 0);
+      code = size < 0 ? kTooLarge
+                      : EncryptFile(inputPath.c_str(), name.c_str(), outputPath.c_str(), password, kTableKey,
+                                    options.compress, options.bmpOutput, options.warningText, options.foreground,
+                                    options.background, options.quiet, &options.confirm, kNormal, 0);
     }
     if (code == kOk)
       ++processed;

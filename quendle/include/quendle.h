@@ -1315,6 +1315,13 @@ QUENDLE_API QuendleCipher *QCALL CipherStart(const char *password, const char *s
                                              int32_t length);
 QUENDLE_API int16_t QCALL CipherFeed(QuendleCipher *cipher, char *data, int32_t count);
 QUENDLE_API int16_t QCALL CipherEnd(QuendleCipher *cipher);
+/* Extension: the image StringToBMP makes for length data bytes, written piece
+   by piece. Writes its 62 bytes in front of the pixel data (headers and
+   palette) to header, which must hold 62 bytes, and returns the whole image's
+   length: those 62 bytes, the length data bytes, then zero bytes up to that
+   length. 0, writing nothing, for length <= 0, a null header, or an image of
+   2 GiB or more. */
+QUENDLE_API int32_t QCALL BMPHeader(int32_t length, int32_t foreground, int32_t background, char *header);
 
 /* Extension: the run-length stream of RLECompress and RLEUncompress worked in
    pieces, for data too large to hold at once. Only the encoded bytes pass
