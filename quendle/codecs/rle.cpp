@@ -35,7 +35,7 @@ struct CountingSink {
 
 struct WritingSink {
   unsigned char *at;
-  unsigned char *end;  // only the decoder, which the caller's capacity bounds, looks at it
+  unsigned char *end;
   uint64_t Room() const { return static_cast<uint64_t>(end - at); }
   void Put(unsigned char byte) { *at++ = byte; }
   void PutMany(const unsigned char *bytes, size_t n) {
@@ -47,11 +47,16 @@ struct WritingSink {
     }
     while (n--) *at++ = *bytes++;
   }
-  // n <= 8 bytes, with eight readable at bytes and room for eight at `at`:
-  // one unaligned store is cheaper than a loop of n.
+  // n <= 8 bytes, with eight readable at bytes. Where the buffer has room for
+  // eight, one unaligned store is cheaper than a loop of n; the bytes past n
+  // are written over by what follows, or lie past the result.
   void PutFew(const unsigned char *bytes, size_t n) {
-    std::memcpy(at, bytes, 8);
-    at += n;
+    if (end - at >= 8) {
+      std::memcpy(at, bytes, 8);
+      at += n;
+      return;
+    }
+    while (n--) *at++ = *bytes++;
   }
   void Fill(unsigned char byte, size_t n) {
     std::memset(at, byte, n);
@@ -142,8 +147,21 @@ void EncodeRuns(RLEEncoderState &state, const unsigned char *d, size_t n, Sink &
     if (byte != s.previous) {
       // A literal: it and every following byte that differs from the one
       // before it go out unchanged, each becoming the register in turn.
-      size_t end = EndOfLiterals(d, i + 1, n);
-      out.PutMany(d + i, end - i);
+      // Text has short stretches, taken eight bytes at a time; a stretch
+      // longer than that is found and copied whole.
+      size_t end = i + 1;
+      if (i + 9 <= n) {
+        size_t literals = LiteralsAhead(d + i);
+        end = i + literals;
+        if (literals == 8) {
+          end = EndOfLiterals(d, end, n);
+          out.PutMany(d + i, end - i);
+        } else {
+          out.PutFew(d + i, literals);
+        }
+      } else {
+        out.Put(byte);
+      }
       s.previous = d[end - 1];
       i = end;
       continue;
@@ -232,38 +250,29 @@ const unsigned char *Bytes(const char *p) { return reinterpret_cast<const unsign
 
 }  // namespace
 
-uint64_t RLEEncodeMore(RLEEncoderState &state, const unsigned char *data, size_t n, unsigned char *out) {
+uint64_t RLEEncodePiece(RLEEncoderState &state, const unsigned char *data, size_t n, bool last, unsigned char *out) {
   if (!out) {
     CountingSink counter;
     EncodeRuns(state, data, n, counter);
+    if (last) EndRuns(state, counter);
     return counter.total;
   }
-  WritingSink writer{out, nullptr};
+  WritingSink writer{out, out + RLEPieceRoom(n)};
   EncodeRuns(state, data, n, writer);
-  return static_cast<uint64_t>(writer.at - out);
-}
-
-uint64_t RLEEncodeEnd(RLEEncoderState &state, unsigned char *out) {
-  if (!out) {
-    CountingSink counter;
-    EndRuns(state, counter);
-    return counter.total;
-  }
-  WritingSink writer{out, nullptr};
-  EndRuns(state, writer);
+  if (last) EndRuns(state, writer);
   return static_cast<uint64_t>(writer.at - out);
 }
 
 uint64_t RLEEncodedLength(const unsigned char *data, size_t n) {
   RLEEncoderState state;
-  uint64_t length = RLEEncodeMore(state, data, n, nullptr);
-  return length + RLEEncodeEnd(state, nullptr);
+  return RLEEncodePiece(state, data, n, true, nullptr);
 }
 
-void RLEEncode(const unsigned char *data, size_t n, unsigned char *out) {
+void RLEEncode(const unsigned char *data, size_t n, unsigned char *out, size_t capacity) {
   RLEEncoderState state;
-  uint64_t length = RLEEncodeMore(state, data, n, out);
-  RLEEncodeEnd(state, out + length);
+  WritingSink writer{out, out + capacity};
+  EncodeRuns(state, data, n, writer);
+  EndRuns(state, writer);
 }
 
 RLEDecodeStep RLEDecodeMore(RLEDecoderState &state, const unsigned char *encoded, size_t count, unsigned char *out,
@@ -353,7 +362,8 @@ QUENDLE_API int16_t QCALL RLECompress(const char *source, ByteString *result, in
   if (!stream) return 0;
   std::memcpy(stream, codecs::kRLEMagic, sizeof codecs::kRLEMagic);
   codecs::WriteLittleEndian32(stream + 4, static_cast<uint32_t>(total - kRLEHeaderSize));
-  codecs::RLEEncode(data, n, reinterpret_cast<unsigned char *>(stream) + kRLEHeaderSize);
+  codecs::RLEEncode(data, n, reinterpret_cast<unsigned char *>(stream) + kRLEHeaderSize,
+                    static_cast<size_t>(total - kRLEHeaderSize));
   if (resultLength) *resultLength = static_cast<int32_t>(total);
   *result = stream;
   return -1;
@@ -407,6 +417,8 @@ namespace {
 // The most input one encoder call takes: its output, at most count +
 // count / 2 + 1 bytes, must fit the 32-bit result.
 constexpr int32_t kLargestEncoderFeed = (INT32_MAX - 1) / 3 * 2;
+static_assert(codecs::RLEPieceRoom(kLargestEncoderFeed) <= INT32_MAX, "a piece's output fits the result");
+static_assert(codecs::RLEPieceRoom(kLargestEncoderFeed + 1) > INT32_MAX, "the largest piece that does");
 
 QuendleRle *NewRleStream(bool decoding) {
   auto *stream = new (std::nothrow) QuendleRle;
@@ -422,12 +434,9 @@ QUENDLE_API int32_t QCALL RLEEncoderFeed(QuendleRle *stream, const char *input, 
                                          int16_t last) {
   if (!stream || stream->decoding || stream->ended) return -1;
   if (count < 0 || count > kLargestEncoderFeed || (!input && count > 0)) return -1;
-  auto *out = reinterpret_cast<unsigned char *>(output);
-  uint64_t written = codecs::RLEEncodeMore(stream->encoder, codecs::Bytes(input), static_cast<size_t>(count), out);
-  if (last) {
-    written += codecs::RLEEncodeEnd(stream->encoder, out ? out + written : nullptr);
-    stream->ended = true;
-  }
+  uint64_t written = codecs::RLEEncodePiece(stream->encoder, codecs::Bytes(input), static_cast<size_t>(count), last != 0,
+                                            reinterpret_cast<unsigned char *>(output));
+  if (last) stream->ended = true;
   return static_cast<int32_t>(written);
 }
 

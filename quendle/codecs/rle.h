@@ -35,18 +35,23 @@ struct RLEEncoderState {
   unsigned pairLength = 0;
 };
 
-// Encodes the next n input bytes; returns the encoded bytes, written to out
-// or only counted when out is null. Never more than n + n / 2 bytes for
-// n >= 1 (a pair closed by every other byte), none for n == 0.
-uint64_t RLEEncodeMore(RLEEncoderState &state, const unsigned char *data, size_t n, unsigned char *out);
-// Ends the stream: the count byte of a pair still open (0 or 1 bytes),
-// written to out or only counted when out is null. The state is spent.
-uint64_t RLEEncodeEnd(RLEEncoderState &state, unsigned char *out);
+// The room one piece of n input bytes may need: n + n / 2 when a pair is
+// closed by every other byte, and 1 for the count byte of a pair the last
+// piece leaves open.
+constexpr uint64_t RLEPieceRoom(uint64_t n) { return n + n / 2 + 1; }
+
+// Encodes the next n input bytes and, when last, ends the stream (the count
+// byte of a pair still open; the state is spent). Returns the encoded bytes,
+// written to out or only counted when out is null. out must hold
+// RLEPieceRoom(n) bytes; none past those are written, but those past the
+// result may change.
+uint64_t RLEEncodePiece(RLEEncoderState &state, const unsigned char *data, size_t n, bool last, unsigned char *out);
 
 // Encoded bytes (header not included) that RLEEncode writes for n input bytes.
 uint64_t RLEEncodedLength(const unsigned char *data, size_t n);
-// Writes exactly RLEEncodedLength(data, n) encoded bytes to out.
-void RLEEncode(const unsigned char *data, size_t n, unsigned char *out);
+// Writes exactly RLEEncodedLength(data, n) encoded bytes to out, which holds
+// capacity >= that many.
+void RLEEncode(const unsigned char *data, size_t n, unsigned char *out, size_t capacity);
 
 // A decoder fed its encoded bytes in pieces, writing into an output of the
 // caller's size: it stops when the output is full and says how much input it
@@ -65,8 +70,9 @@ struct RLEDecodeStep {
 };
 
 // Decodes from encoded[0..count) into at most capacity bytes of out (only
-// counted when out is null). Copies owed from an earlier call come first.
-// written < capacity means every byte was taken and nothing is owed.
+// counted when out is null); bytes of out past those written may change.
+// Copies owed from an earlier call come first. written < capacity means
+// every byte was taken and nothing is owed.
 RLEDecodeStep RLEDecodeMore(RLEDecoderState &state, const unsigned char *encoded, size_t count, unsigned char *out,
                             size_t capacity);
 

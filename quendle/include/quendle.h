@@ -1329,21 +1329,23 @@ QUENDLE_API int32_t QCALL BMPHeader(int32_t length, int32_t foreground, int32_t 
    and count) itself. Any split of the input gives exactly the bytes one whole
    call gives.
    RLEEncoderStart and RLEDecoderStart return a new handle, null when out of
-   memory. RLEEncoderFeed encodes the next count bytes of input into output
-   and returns the encoded bytes written; with a null output it writes nothing
-   and only counts them. last non-zero ends the stream (a run still open gets
-   its count byte). output must hold count + count / 2 + 1 bytes (never more
-   are written; 2 * count + 1 is always enough). -1, nothing changed, for a
-   null or decoder handle, count < 0 or above 1431655764, null input with
-   count > 0, or a feed after the last.
+   memory.
+   RLEEncoderFeed encodes the next count bytes of input into output and
+   returns the encoded bytes written; with a null output it writes nothing and
+   only counts them. last non-zero ends the stream (a run still open gets its
+   count byte). output must hold count + count / 2 + 1 bytes (2 * count + 1
+   is always enough): none past those are written, but those past the result
+   may change. -1, nothing changed, for a null or decoder handle, count < 0 or
+   above 1431655764, null input with count > 0, or a feed after the last.
    RLEDecoderFeed expands encoded bytes into at most capacity bytes of output,
-   stopping when it is full, and returns the bytes written; *used receives the
-   encoded bytes taken in (feed the rest again once output has been emptied).
-   Copies still owed come first, so a call with count 0 empties them; a
-   result below capacity means all input was taken and nothing is owed.
-   -1, nothing changed and *used 0 (when used is not null), for a null or
-   encoder handle, null used, count < 0, null input with count > 0,
-   capacity < 0, or null output with capacity > 0.
+   stopping when it is full, and returns the bytes written (those past them,
+   up to capacity, may change); *used receives the encoded bytes taken in
+   (feed the rest again once output has been emptied). Copies still owed come
+   first, so a call with count 0 empties them; a result below capacity means
+   all input was taken and nothing is owed. -1, nothing changed and *used 0
+   (when used is not null), for a null or encoder handle, null used,
+   count < 0, null input with count > 0, capacity < 0, or null output with
+   capacity > 0.
    RLEStreamEnd frees a handle of either kind: -1, or 0 for a null handle. */
 typedef struct QuendleRle QuendleRle;
 QUENDLE_API QuendleRle *QCALL RLEEncoderStart(void);
