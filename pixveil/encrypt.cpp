@@ -68,85 +68,6 @@ int DecideCompression(const StreamingExports &x, std::FILE *file, uint32_t size,
   return kOk;
 }
 
-// The second pass: the payload read, compressed when chosen, enciphered and
-// written behind whatever the output already holds. The file must still hold
-// exactly the bytes the first pass counted.
-int StreamPayload(const StreamingExports &x, std::FILE *file, uint32_t size, bool compressed, uint32_t encodedCount,
-                  QuendleCipher *cipher, os::Replacement *output) {
-  bool readMismatch = false, writeFailed = false, cipherRefused = false;
-  std::unique_ptr<char[]> scratch;
-  RleStream encoder(nullptr, RleCloser{&x});
-  if (compressed) {
-    scratch.reset(new (std::nothrow) char[kChunkSize]);
-    encoder.reset(x.rleEncoderStart());
-    if (!scratch || !encoder) return kOutOfMemory;
-  }
-  uint32_t remaining = size;
-  uint64_t encodedTotal = 0;
-  bool first = true;
-
-  PipelineStages stages;
-  stages.produce = [&](Chunk &chunk, bool *more) {
-    if (compressed && first) {
-      std::memcpy(chunk.bytes.get(), kStreamMagic, sizeof kStreamMagic);
-      for (int i = 0; i < 4; ++i) chunk.bytes[4 + i] = static_cast<char>(encodedCount >> (8 * i));
-      chunk.size = kStreamHeaderSize;
-    }
-    first = false;
-    const size_t want = std::min<size_t>(kChunkSize, remaining);
-    char *into = compressed ? scratch.get() : chunk.bytes.get();
-    if (ReadFully(file, into, want) != want) {
-      readMismatch = true;
-      return false;
-    }
-    remaining -= static_cast<uint32_t>(want);
-    *more = remaining > 0;
-    // A file that grew since it was measured would make a container that
-    // silently leaves the rest out.
-    if (!*more && std::fgetc(file) != EOF) {
-      readMismatch = true;
-      return false;
-    }
-    if (!compressed) {
-      chunk.size = want;
-      return true;
-    }
-    const int32_t encoded = x.rleEncoderFeed(encoder.get(), into, static_cast<int32_t>(want),
-                                             chunk.bytes.get() + chunk.size, *more ? 0 : 1);
-    if (encoded < 0) {
-      readMismatch = true;
-      return false;
-    }
-    chunk.size += static_cast<size_t>(encoded);
-    encodedTotal += static_cast<uint32_t>(encoded);
-    if (!*more && encodedTotal != encodedCount) {
-      readMismatch = true;
-      return false;
-    }
-    return true;
-  };
-  stages.transform = [&](Chunk &chunk) {
-    // More bytes than the cipher was started for means the file changed.
-    if (x.cipherFeed(cipher, chunk.bytes.get(), static_cast<int32_t>(chunk.size)) != -1) {
-      cipherRefused = true;
-      return false;
-    }
-    return true;
-  };
-  stages.consume = [&](Chunk &chunk) {
-    if (!os::WriteReplacement(output, chunk.bytes.get(), chunk.size)) {
-      writeFailed = true;
-      return false;
-    }
-    return true;
-  };
-  const size_t capacity = compressed ? kEncodedChunkCapacity : kChunkSize;
-  if (RunPipeline(kPipelineSlots, capacity, stages)) return kOk;
-  if (readMismatch || cipherRefused) return kReadMismatch;
-  if (writeFailed) return kWriteFailed;
-  return kOutOfMemory;
-}
-
 bool WriteZeros(os::Replacement *output, uint64_t count) {
   static const char kZeros[4096] = {};
   while (count > 0) {
@@ -281,6 +202,82 @@ int EncryptWholeFile(const char *inputPath, const char *fileName, const char *ou
 }
 
 }  // namespace
+
+int StreamPayload(const StreamingExports &x, std::FILE *file, uint32_t size, bool compressed, uint32_t encodedCount,
+                  QuendleCipher *cipher, os::Replacement *output) {
+  bool readMismatch = false, writeFailed = false, cipherRefused = false;
+  std::unique_ptr<char[]> scratch;
+  RleStream encoder(nullptr, RleCloser{&x});
+  if (compressed) {
+    scratch.reset(new (std::nothrow) char[kChunkSize]);
+    encoder.reset(x.rleEncoderStart());
+    if (!scratch || !encoder) return kOutOfMemory;
+  }
+  uint32_t remaining = size;
+  uint64_t encodedTotal = 0;
+  bool first = true;
+
+  PipelineStages stages;
+  stages.produce = [&](Chunk &chunk, bool *more) {
+    if (compressed && first) {
+      std::memcpy(chunk.bytes.get(), kStreamMagic, sizeof kStreamMagic);
+      for (int i = 0; i < 4; ++i) chunk.bytes[4 + i] = static_cast<char>(encodedCount >> (8 * i));
+      chunk.size = kStreamHeaderSize;
+    }
+    first = false;
+    const size_t want = std::min<size_t>(kChunkSize, remaining);
+    char *into = compressed ? scratch.get() : chunk.bytes.get();
+    if (ReadFully(file, into, want) != want) {
+      readMismatch = true;
+      return false;
+    }
+    remaining -= static_cast<uint32_t>(want);
+    *more = remaining > 0;
+    // A file that grew since it was measured would make a container that
+    // silently leaves the rest out.
+    if (!*more && std::fgetc(file) != EOF) {
+      readMismatch = true;
+      return false;
+    }
+    if (!compressed) {
+      chunk.size = want;
+      return true;
+    }
+    const int32_t encoded = x.rleEncoderFeed(encoder.get(), into, static_cast<int32_t>(want),
+                                             chunk.bytes.get() + chunk.size, *more ? 0 : 1);
+    if (encoded < 0) {
+      readMismatch = true;
+      return false;
+    }
+    chunk.size += static_cast<size_t>(encoded);
+    encodedTotal += static_cast<uint32_t>(encoded);
+    if (!*more && encodedTotal != encodedCount) {
+      readMismatch = true;
+      return false;
+    }
+    return true;
+  };
+  stages.transform = [&](Chunk &chunk) {
+    // More bytes than the cipher was started for means the file changed.
+    if (x.cipherFeed(cipher, chunk.bytes.get(), static_cast<int32_t>(chunk.size)) != -1) {
+      cipherRefused = true;
+      return false;
+    }
+    return true;
+  };
+  stages.consume = [&](Chunk &chunk) {
+    if (!os::WriteReplacement(output, chunk.bytes.get(), chunk.size)) {
+      writeFailed = true;
+      return false;
+    }
+    return true;
+  };
+  const size_t capacity = compressed ? kEncodedChunkCapacity : kChunkSize;
+  if (RunPipeline(kPipelineSlots, capacity, stages)) return kOk;
+  if (readMismatch || cipherRefused) return kReadMismatch;
+  if (writeFailed) return kWriteFailed;
+  return kOutOfMemory;
+}
 
 int EncryptFile(const char *inputPath, const char *fileName, const char *outputPath, const char *password,
                 const char *tableKey, bool compress, bool bmpOutput, bool warningText, int32_t foreground,
