@@ -529,6 +529,21 @@ TEST_F(PixveilTest, StreamedContainersEqualWholeFileOnesAndOpenEitherWay) {
   }
 }
 
+TEST_F(PixveilTest, MemoryCautionOnlyWhereWholeFilesAreHeld) {
+  // A sparse file of 200 MiB, decrypted: it is no container, so only the
+  // driver's lines and the refusal are printed.
+  Write("big.bin", "");
+  fs::resize_file(dir_ / "big.bin", 200ull << 20);
+  const std::string caution = kSq + " CAUTION - Processing files >200Mb may depend on free system memory\n";
+  for (const Way &way : kWays) {
+    SCOPED_TRACE(way.title);
+    Use(way.environment);
+    RunResult result = Run({"big.bin", kPassword, "/D", "/Q"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, &way == kWays ? "" : caution);
+  }
+}
+
 TEST_F(PixveilTest, InputsTooLargeForAContainerAreRefusedAtOnce) {
   // Sparse files of zero bytes, so no disk is used. The largest payload for
   // the name big.bin is 2147483487 bytes in a bitmap (2147483582 bytes with
