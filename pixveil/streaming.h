@@ -4,6 +4,7 @@
 #ifndef PIXVEIL_STREAMING_H
 #define PIXVEIL_STREAMING_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -98,8 +99,9 @@ bool RunPipeline(size_t slots, size_t capacity, const PipelineStages &stages);
 // must hold exactly the bytes the first pass counted: one that changed in
 // between gives kReadMismatch, never a container with other contents than
 // its header states. kWriteFailed, kOutOfMemory otherwise; kOk when done.
+// Setting stop (when given) ends it early with an error.
 int StreamPayload(const StreamingExports &x, std::FILE *file, uint32_t size, bool compressed, uint32_t encodedCount,
-                  QuendleCipher *cipher, os::Replacement *output);
+                  QuendleCipher *cipher, os::Replacement *output, const std::atomic<bool> *stop = nullptr);
 
 // Reads exactly count bytes unless the file ends first; the number read.
 size_t ReadFully(std::FILE *file, char *into, size_t count);
