@@ -12,6 +12,7 @@
 #include "output.h"
 #include "owned_string.h"
 #include "paths.h"
+#include "streaming.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/names.h"
@@ -111,8 +112,10 @@ void PrintSizeLine(const std::string &name, long long size) {
   SetAttribute(kNormal);
 }
 
+// Only the whole-file way holds a file in memory (several times over); a
+// streamed file needs the same few megabytes at any size.
 void WarnWhenHuge(int32_t size) {
-  if (size / 1048576.0 < 200.0) return;
+  if (size / 1048576.0 < 200.0 || Streaming()) return;
   SetAttribute(kProgress);
   Print("\xFE CAUTION - Processing files >200Mb may depend on free system memory\n");
   SetAttribute(kNormal);

@@ -8,12 +8,16 @@
 // compresses, enciphers and writes chunk by chunk. Without those exports the
 // whole file goes through memory in one piece.
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "container.h"
 #include "dialogue.h"
@@ -68,11 +72,195 @@ int DecideCompression(const StreamingExports &x, std::FILE *file, uint32_t size,
   return kOk;
 }
 
-// The second pass: the payload read, compressed when chosen, enciphered and
-// written behind whatever the output already holds. The file must still hold
-// exactly the bytes the first pass counted.
+bool WriteZeros(os::Replacement *output, uint64_t count) {
+  static const char kZeros[4096] = {};
+  while (count > 0) {
+    const size_t piece = static_cast<size_t>(std::min<uint64_t>(count, sizeof kZeros));
+    if (!os::WriteReplacement(output, kZeros, piece)) return false;
+    count -= piece;
+  }
+  return true;
+}
+
+bool WriteText(os::Replacement *output, const std::string &text) {
+  return text.empty() || os::WriteReplacement(output, text.data(), text.size());
+}
+
+// What every container of one encryption shares.
+struct EncryptJob {
+  const StreamingExports *x;
+  const char *inputPath, *fileName, *outputPath, *password, *tableKey;
+  bool bmpOutput, warningText;
+  int32_t foreground, background;
+};
+
+// The whole container for a payload of `size` input bytes (stored as they
+// are, or as the RLE stream of encodedCount encoded bytes), written in order
+// and put in place only when complete, or, when complete is given, handed
+// back complete but not yet in place. The limits are checked before the
+// output is opened. kSpeculationDropped when stop was set before the end.
+constexpr int kSpeculationDropped = -1;
+
+int WriteContainer(const EncryptJob &job, std::FILE *file, uint32_t size, bool compressed, uint32_t encodedCount,
+                   const std::atomic<bool> *stop = nullptr, Output *complete = nullptr) {
+  const StreamingExports &x = *job.x;
+  const uint32_t payloadLength = compressed ? static_cast<uint32_t>(kStreamHeaderSize) + encodedCount : size;
+  int nameLength = 0;
+  OwnedString header(BuildHeader(static_cast<int32_t>(payloadLength), kHeaderVersion,
+                                 compressed ? kCompressionRle : kCompressionNone, kFormatAttachment, &nameLength,
+                                 job.fileName, job.password));
+  if (!header) return kHeaderFailed;
+  const uint64_t dataLength = uint64_t{header.size()} + payloadLength;
+  if (dataLength > INT32_MAX) return kTooLarge;
+  char bitmapHeader[kBitmapDataOffset];
+  const int32_t imageLength =
+      x.bmpHeader(static_cast<int32_t>(dataLength), job.foreground, job.background, bitmapHeader);
+  if (imageLength <= 0) return kTooLarge;
+  SetRecordedSize(header.get(), imageLength, job.password);
+
+  std::string opening, closing;
+  if (!job.bmpOutput) {
+    opening = DocumentOpening(job.warningText) + PictureOpening(imageLength);
+    closing = DocumentClosing();
+    // Readers take a document's size as a signed 32-bit number as well.
+    if (opening.size() + static_cast<uint64_t>(imageLength) + closing.size() > INT32_MAX) return kTooLarge;
+  }
+
+  Cipher cipher(x.cipherStart(job.password, job.tableKey, -1, static_cast<int32_t>(payloadLength)), CipherCloser{&x});
+  if (!cipher) return kNothingDone;
+  Output output(os::BeginReplacement(job.outputPath));
+  if (!output) return kWriteFailed;
+  if (!WriteText(output.get(), opening) || !os::WriteReplacement(output.get(), bitmapHeader, sizeof bitmapHeader) ||
+      !os::WriteReplacement(output.get(), header.get(), header.size()))
+    return kWriteFailed;
+  const int code = StreamPayload(x, file, size, compressed, encodedCount, cipher.get(), output.get(), stop);
+  if (code != kOk) return stop && *stop ? kSpeculationDropped : code;
+  const uint64_t padding = static_cast<uint64_t>(imageLength) - kBitmapDataOffset - dataLength;
+  if (!WriteZeros(output.get(), padding) || !WriteText(output.get(), closing)) return kWriteFailed;
+  if (complete) {
+    *complete = std::move(output);
+    return kOk;
+  }
+  return os::CommitReplacement(output.release()) ? kOk : kWriteFailed;
+}
+
+// Files from this size on have their first pass run beside a second pass
+// that guesses the RLE stream does not pay, which is the answer for most
+// files: binary ones and text with few runs. When the guess holds, reading
+// the file twice costs no more time than reading it once; when it fails the
+// guessed container is dropped (unseen) as soon as the first pass knows.
+constexpr uint32_t kGuessFrom = 4 * kChunkSize;
+
+int EncryptStreaming(const EncryptJob &job, bool compress, bool progress) {
+  const long long fileSize = os::FileSize(job.inputPath);
+  if (fileSize > INT32_MAX) return kTooLarge;
+  if (fileSize <= 0) return kNothingDone;
+  const auto size = static_cast<uint32_t>(fileSize);
+  InputFile file(os::OpenFile(job.inputPath, "rb"));
+  if (!file) return kNothingDone;
+
+  if (progress) {
+    Print("\xFE Reading file ...\n");
+    Print("\xFE Encrypting ...\n");
+    Print(job.bmpOutput ? "\xFE Saving BMP file %s ...\n" : "\xFE Saving RTF file %s ...\n",
+          VisibleName(job.outputPath).c_str());
+  }
+  if (!compress) return WriteContainer(job, file.get(), size, false, 0);
+
+  bool worth = false;
+  uint32_t encodedCount = 0;
+  int firstPass = kOk;
+  if (size < kGuessFrom) {
+    firstPass = DecideCompression(*job.x, file.get(), size, &worth, &encodedCount);
+    if (firstPass != kOk) return firstPass;
+    std::rewind(file.get());
+    return WriteContainer(job, file.get(), size, worth, encodedCount);
+  }
+
+  InputFile counted(os::OpenFile(job.inputPath, "rb"));
+  if (!counted) return kNothingDone;
+  std::atomic<bool> dropGuess{false};
+  std::thread decide;
+  try {
+    decide = std::thread([&] {
+      firstPass = DecideCompression(*job.x, counted.get(), size, &worth, &encodedCount);
+      if (firstPass != kOk || worth) dropGuess = true;
+    });
+  } catch (const std::system_error &) {
+    return kOutOfMemory;
+  }
+  Output guess;
+  const int guessed = WriteContainer(job, file.get(), size, false, 0, &dropGuess, &guess);
+  decide.join();
+  if (firstPass != kOk) return firstPass;
+  if (!worth) {
+    if (guessed != kOk) return guessed;
+    return os::CommitReplacement(guess.release()) ? kOk : kWriteFailed;
+  }
+  guess.reset();
+  std::rewind(file.get());
+  return WriteContainer(job, file.get(), size, true, encodedCount);
+}
+
+int EncryptWholeFile(const char *inputPath, const char *fileName, const char *outputPath, const char *password,
+                     const char *tableKey, bool compress, bool bmpOutput, bool warningText, int32_t foreground,
+                     int32_t background, bool progress) {
+  if (progress) Print("\xFE Reading file ...\n");
+  OwnedString data(os::ReadWholeFile(inputPath));
+  if (!data) return kNothingDone;
+  int32_t n = static_cast<int32_t>(data.size());
+
+  if (progress) Print("\xFE Encrypting ...\n");
+  uint8_t compression = kCompressionNone;
+  if (compress && RLECompressible(data.get()) != 0) {
+    ByteString stream = nullptr;
+    int32_t streamLength = 0;
+    if (RLECompress(data.get(), &stream, &streamLength) == -1) {
+      if (!stream) return kDecompressionFailed;
+      n = streamLength;
+      compression = kCompressionRle;
+      data.reset(stream);
+    }
+  }
+
+  if (!PayloadCipher(data.get(), n, password, tableKey)) return kNothingDone;
+
+  int nameLength = 0;
+  OwnedString joined(BuildHeader(n, kHeaderVersion, compression, kFormatAttachment, &nameLength, fileName, password));
+  if (!joined) return kHeaderFailed;
+  ByteString withPayload = AddBinaryString(joined.ref(), data.get(), 0);
+  if (!withPayload) return kOutOfMemory;
+  joined.reset(withPayload);
+  data.reset();
+
+  OwnedString image;
+  int32_t imageLength = 0;
+  if (StringToBMP(joined.get(), static_cast<int32_t>(joined.size()), image.ref(), &imageLength, foreground,
+                  background) == 0 ||
+      !image)
+    return kBitmapFailed;
+  joined.reset();
+  PatchRecordedSize(image.get(), imageLength, password);
+
+  if (bmpOutput) {
+    if (progress) Print("\xFE Saving BMP file %s ...\n", VisibleName(outputPath).c_str());
+    if (!WriteFileBytes(outputPath, image.get(), static_cast<size_t>(imageLength), true)) return kWriteFailed;
+    return kOk;
+  }
+
+  int code = kOk;
+  OwnedString document(WriteRtfDocument(image.get(), imageLength, warningText, &code));
+  if (!document) return code != kOk ? code : kOutOfMemory;
+  image.reset();
+  if (progress) Print("\xFE Saving RTF file %s ...\n", VisibleName(outputPath).c_str());
+  if (!WriteFileBytes(outputPath, document.get(), document.size(), true)) return kWriteFailed;
+  return kOk;
+}
+
+}  // namespace
+
 int StreamPayload(const StreamingExports &x, std::FILE *file, uint32_t size, bool compressed, uint32_t encodedCount,
-                  QuendleCipher *cipher, os::Replacement *output) {
+                  QuendleCipher *cipher, os::Replacement *output, const std::atomic<bool> *stop) {
   bool readMismatch = false, writeFailed = false, cipherRefused = false;
   std::unique_ptr<char[]> scratch;
   RleStream encoder(nullptr, RleCloser{&x});
@@ -87,6 +275,7 @@ int StreamPayload(const StreamingExports &x, std::FILE *file, uint32_t size, boo
 
   PipelineStages stages;
   stages.produce = [&](Chunk &chunk, bool *more) {
+    if (stop && *stop) return false;
     if (compressed && first) {
       std::memcpy(chunk.bytes.get(), kStreamMagic, sizeof kStreamMagic);
       for (int i = 0; i < 4; ++i) chunk.bytes[4 + i] = static_cast<char>(encodedCount >> (8 * i));
@@ -147,141 +336,6 @@ int StreamPayload(const StreamingExports &x, std::FILE *file, uint32_t size, boo
   return kOutOfMemory;
 }
 
-bool WriteZeros(os::Replacement *output, uint64_t count) {
-  static const char kZeros[4096] = {};
-  while (count > 0) {
-    const size_t piece = static_cast<size_t>(std::min<uint64_t>(count, sizeof kZeros));
-    if (!os::WriteReplacement(output, kZeros, piece)) return false;
-    count -= piece;
-  }
-  return true;
-}
-
-bool WriteText(os::Replacement *output, const std::string &text) {
-  return text.empty() || os::WriteReplacement(output, text.data(), text.size());
-}
-
-int EncryptStreaming(const StreamingExports &x, const char *inputPath, const char *fileName, const char *outputPath,
-                     const char *password, const char *tableKey, bool compress, bool bmpOutput, bool warningText,
-                     int32_t foreground, int32_t background, bool progress) {
-  const long long fileSize = os::FileSize(inputPath);
-  if (fileSize > INT32_MAX) return kTooLarge;
-  if (fileSize <= 0) return kNothingDone;
-  const auto size = static_cast<uint32_t>(fileSize);
-  InputFile file(os::OpenFile(inputPath, "rb"));
-  if (!file) return kNothingDone;
-
-  if (progress) Print("\xFE Reading file ...\n");
-  uint8_t compression = kCompressionNone;
-  uint32_t payloadLength = size;
-  uint32_t encodedCount = 0;
-  if (compress) {
-    bool worth = false;
-    const int code = DecideCompression(x, file.get(), size, &worth, &encodedCount);
-    if (code != kOk) return code;
-    if (worth) {
-      compression = kCompressionRle;
-      payloadLength = static_cast<uint32_t>(kStreamHeaderSize) + encodedCount;
-    }
-    std::rewind(file.get());
-  }
-
-  if (progress) Print("\xFE Encrypting ...\n");
-  int nameLength = 0;
-  OwnedString header(BuildHeader(static_cast<int32_t>(payloadLength), kHeaderVersion, compression, kFormatAttachment,
-                                 &nameLength, fileName, password));
-  if (!header) return kHeaderFailed;
-  const uint64_t dataLength = uint64_t{header.size()} + payloadLength;
-  if (dataLength > INT32_MAX) return kTooLarge;
-  char bitmapHeader[kBitmapDataOffset];
-  const int32_t imageLength = x.bmpHeader(static_cast<int32_t>(dataLength), foreground, background, bitmapHeader);
-  if (imageLength <= 0) return kTooLarge;
-  SetRecordedSize(header.get(), imageLength, password);
-
-  std::string opening, closing;
-  if (!bmpOutput) {
-    opening = DocumentOpening(warningText) + PictureOpening(imageLength);
-    closing = DocumentClosing();
-    // Readers take a document's size as a signed 32-bit number as well.
-    if (opening.size() + static_cast<uint64_t>(imageLength) + closing.size() > INT32_MAX) return kTooLarge;
-  }
-
-  Cipher cipher(x.cipherStart(password, tableKey, -1, static_cast<int32_t>(payloadLength)), CipherCloser{&x});
-  if (!cipher) return kNothingDone;
-  if (progress) {
-    Print(bmpOutput ? "\xFE Saving BMP file %s ...\n" : "\xFE Saving RTF file %s ...\n",
-          VisibleName(outputPath).c_str());
-  }
-  Output output(os::BeginReplacement(outputPath));
-  if (!output) return kWriteFailed;
-  if (!WriteText(output.get(), opening) || !os::WriteReplacement(output.get(), bitmapHeader, sizeof bitmapHeader) ||
-      !os::WriteReplacement(output.get(), header.get(), header.size()))
-    return kWriteFailed;
-  const int code =
-      StreamPayload(x, file.get(), size, compression == kCompressionRle, encodedCount, cipher.get(), output.get());
-  if (code != kOk) return code;
-  const uint64_t padding = static_cast<uint64_t>(imageLength) - kBitmapDataOffset - dataLength;
-  if (!WriteZeros(output.get(), padding) || !WriteText(output.get(), closing)) return kWriteFailed;
-  return os::CommitReplacement(output.release()) ? kOk : kWriteFailed;
-}
-
-int EncryptWholeFile(const char *inputPath, const char *fileName, const char *outputPath, const char *password,
-                     const char *tableKey, bool compress, bool bmpOutput, bool warningText, int32_t foreground,
-                     int32_t background, bool progress) {
-  if (progress) Print("\xFE Reading file ...\n");
-  OwnedString data(os::ReadWholeFile(inputPath));
-  if (!data) return kNothingDone;
-  int32_t n = static_cast<int32_t>(data.size());
-
-  if (progress) Print("\xFE Encrypting ...\n");
-  uint8_t compression = kCompressionNone;
-  if (compress && RLECompressible(data.get()) != 0) {
-    ByteString stream = nullptr;
-    int32_t streamLength = 0;
-    if (RLECompress(data.get(), &stream, &streamLength) == -1) {
-      if (!stream) return kDecompressionFailed;
-      n = streamLength;
-      compression = kCompressionRle;
-      data.reset(stream);
-    }
-  }
-
-  if (!PayloadCipher(data.get(), n, password, tableKey)) return kNothingDone;
-
-  int nameLength = 0;
-  OwnedString joined(BuildHeader(n, kHeaderVersion, compression, kFormatAttachment, &nameLength, fileName, password));
-  if (!joined) return kHeaderFailed;
-  ByteString withPayload = AddBinaryString(joined.ref(), data.get(), 0);
-  if (!withPayload) return kOutOfMemory;
-  joined.reset(withPayload);
-  data.reset();
-
-  OwnedString image;
-  int32_t imageLength = 0;
-  if (StringToBMP(joined.get(), static_cast<int32_t>(joined.size()), image.ref(), &imageLength, foreground,
-                  background) == 0 ||
-      !image)
-    return kBitmapFailed;
-  joined.reset();
-  PatchRecordedSize(image.get(), imageLength, password);
-
-  if (bmpOutput) {
-    if (progress) Print("\xFE Saving BMP file %s ...\n", VisibleName(outputPath).c_str());
-    if (!WriteFileBytes(outputPath, image.get(), static_cast<size_t>(imageLength), true)) return kWriteFailed;
-    return kOk;
-  }
-
-  int code = kOk;
-  OwnedString document(WriteRtfDocument(image.get(), imageLength, warningText, &code));
-  if (!document) return code != kOk ? code : kOutOfMemory;
-  image.reset();
-  if (progress) Print("\xFE Saving RTF file %s ...\n", VisibleName(outputPath).c_str());
-  if (!WriteFileBytes(outputPath, document.get(), document.size(), true)) return kWriteFailed;
-  return kOk;
-}
-
-}  // namespace
-
 int EncryptFile(const char *inputPath, const char *fileName, const char *outputPath, const char *password,
                 const char *tableKey, bool compress, bool bmpOutput, bool warningText, int32_t foreground,
                 int32_t background, bool quiet, bool *confirm, uint32_t attributeA, uint32_t attributeB) {
@@ -309,8 +363,9 @@ int EncryptFile(const char *inputPath, const char *fileName, const char *outputP
   if (size == 0) return kNothingDone;
   const bool progress = size > kLargeFileSize && !quiet;
   if (const StreamingExports *exports = Streaming()) {
-    return EncryptStreaming(*exports, inputPath, fileName, outputPath, password, tableKey, compress, bmpOutput,
-                            warningText, foreground, background, progress);
+    const EncryptJob job{exports,  inputPath, fileName,    outputPath, password,
+                         tableKey, bmpOutput, warningText, foreground, background};
+    return EncryptStreaming(job, compress, progress);
   }
   return EncryptWholeFile(inputPath, fileName, outputPath, password, tableKey, compress, bmpOutput, warningText,
                           foreground, background, progress);

@@ -4,6 +4,7 @@
 #ifndef PIXVEIL_STREAMING_H
 #define PIXVEIL_STREAMING_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -91,6 +92,16 @@ struct PipelineStages {
   std::function<bool(Chunk &chunk)> consume;
 };
 bool RunPipeline(size_t slots, size_t capacity, const PipelineStages &stages);
+
+// The second pass of encryption: size bytes of the file from its current
+// position, as an RLE stream of encodedCount encoded bytes (its header
+// included) when compressed, enciphered and appended to output. The file
+// must hold exactly the bytes the first pass counted: one that changed in
+// between gives kReadMismatch, never a container with other contents than
+// its header states. kWriteFailed, kOutOfMemory otherwise; kOk when done.
+// Setting stop (when given) ends it early with an error.
+int StreamPayload(const StreamingExports &x, std::FILE *file, uint32_t size, bool compressed, uint32_t encodedCount,
+                  QuendleCipher *cipher, os::Replacement *output, const std::atomic<bool> *stop = nullptr);
 
 // Reads exactly count bytes unless the file ends first; the number read.
 size_t ReadFully(std::FILE *file, char *into, size_t count);

@@ -480,9 +480,14 @@ std::string RunsAcrossEdges(size_t size, unsigned seed) {
 }
 
 TEST_F(PixveilTest, StreamedContainersEqualWholeFileOnesAndOpenEitherWay) {
+  // The tool reads 512 KiB at a time; from four chunks on it writes the
+  // uncompressed container while the first pass decides, and drops it when
+  // the stream pays after all.
   const size_t kChunk = 1 << 19;
-  std::string lateZero = RunsAcrossEdges(1300000, 3);
-  lateZero[700000] = '\0';  // the text ends there, deep in the second chunk
+  std::string lateZero = RunsAcrossEdges(5 * kChunk, 3);
+  lateZero[1400000] = '\0';  // the text ends there, deep in the third chunk
+  std::string words;
+  for (int i = 0; words.size() < 4 * kChunk + 99; ++i) words += "word" + std::to_string(i % 97) + " and more text ";
   std::string earlyZeroThenRuns = RunsAcrossEdges(kChunk + 5000, 4);
   earlyZeroThenRuns[3] = '\0';
   const struct {
@@ -495,10 +500,13 @@ TEST_F(PixveilTest, StreamedContainersEqualWholeFileOnesAndOpenEitherWay) {
       {"one chunk exactly", RunsAcrossEdges(kChunk, 1), {}},
       {"one chunk and a byte", RunsAcrossEdges(kChunk + 1, 2), {"/BMP"}},
       {"runs across several chunks", RunsAcrossEdges(3 * kChunk + 777, 5), {}},
+      {"runs across more chunks than are guessed", RunsAcrossEdges(5 * kChunk + 777, 9), {"/BMP"}},
+      {"text that does not compress, read whole to know", words, {}},
       {"runs across several chunks, no compression", RunsAcrossEdges(2 * kChunk + 3, 6), {"/NC", "/BMP"}},
       {"a zero byte deep in the text", lateZero, {}},
       {"a zero byte at the start of a long text", earlyZeroThenRuns, {"/BMP"}},
       {"random bytes over three chunks", RandomBytes(3 * kChunk - 1, 8), {}},
+      {"random bytes over five chunks", RandomBytes(5 * kChunk + 1, 10), {"/BMP"}},
       {"a run that ends the file", std::string(kChunk - 1, 'z') + std::string(600, 'y'), {"/BMP"}},
   };
   for (const auto &c : cases) {
@@ -526,6 +534,21 @@ TEST_F(PixveilTest, StreamedContainersEqualWholeFileOnesAndOpenEitherWay) {
       ASSERT_EQ(Run({source + Sep() + container, "back", kPassword, "/D", "/Q"}).exitCode, 0);
       EXPECT_TRUE(Read("back/file.bin") == c.content);
     }
+  }
+}
+
+TEST_F(PixveilTest, MemoryCautionOnlyWhereWholeFilesAreHeld) {
+  // A sparse file of 200 MiB, decrypted: it is no container, so only the
+  // driver's lines and the refusal are printed.
+  Write("big.bin", "");
+  fs::resize_file(dir_ / "big.bin", 200ull << 20);
+  const std::string caution = kSq + " CAUTION - Processing files >200Mb may depend on free system memory\n";
+  for (const Way &way : kWays) {
+    SCOPED_TRACE(way.title);
+    Use(way.environment);
+    RunResult result = Run({"big.bin", kPassword, "/D", "/Q"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, &way == kWays ? "" : caution);
   }
 }
 
