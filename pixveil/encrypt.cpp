@@ -92,6 +92,10 @@ struct EncryptJob {
   const char *inputPath, *fileName, *outputPath, *password, *tableKey;
   bool bmpOutput, warningText;
   int32_t foreground, background;
+  // Progress lines for a large file: the saving line is shown once, by the
+  // first container whose size passed the limits.
+  bool progress;
+  bool *announced;
 };
 
 // The whole container for a payload of `size` input bytes (stored as they
@@ -126,6 +130,12 @@ int WriteContainer(const EncryptJob &job, std::FILE *file, uint32_t size, bool c
     if (opening.size() + static_cast<uint64_t>(imageLength) + closing.size() > INT32_MAX) return kTooLarge;
   }
 
+  if (job.progress && !*job.announced) {
+    Print("\xFE Encrypting ...\n");
+    Print(job.bmpOutput ? "\xFE Saving BMP file %s ...\n" : "\xFE Saving RTF file %s ...\n",
+          VisibleName(job.outputPath).c_str());
+    *job.announced = true;
+  }
   Cipher cipher(x.cipherStart(job.password, job.tableKey, -1, static_cast<int32_t>(payloadLength)), CipherCloser{&x});
   if (!cipher) return kNothingDone;
   Output output(os::BeginReplacement(job.outputPath));
@@ -151,7 +161,7 @@ int WriteContainer(const EncryptJob &job, std::FILE *file, uint32_t size, bool c
 // guessed container is dropped (unseen) as soon as the first pass knows.
 constexpr uint32_t kGuessFrom = 4 * kChunkSize;
 
-int EncryptStreaming(const EncryptJob &job, bool compress, bool progress) {
+int EncryptStreaming(const EncryptJob &job, bool compress) {
   const long long fileSize = os::FileSize(job.inputPath);
   if (fileSize > INT32_MAX) return kTooLarge;
   if (fileSize <= 0) return kNothingDone;
@@ -159,12 +169,7 @@ int EncryptStreaming(const EncryptJob &job, bool compress, bool progress) {
   InputFile file(os::OpenFile(job.inputPath, "rb"));
   if (!file) return kNothingDone;
 
-  if (progress) {
-    Print("\xFE Reading file ...\n");
-    Print("\xFE Encrypting ...\n");
-    Print(job.bmpOutput ? "\xFE Saving BMP file %s ...\n" : "\xFE Saving RTF file %s ...\n",
-          VisibleName(job.outputPath).c_str());
-  }
+  if (job.progress) Print("\xFE Reading file ...\n");
   if (!compress) return WriteContainer(job, file.get(), size, false, 0);
 
   bool worth = false;
@@ -363,9 +368,10 @@ int EncryptFile(const char *inputPath, const char *fileName, const char *outputP
   if (size == 0) return kNothingDone;
   const bool progress = size > kLargeFileSize && !quiet;
   if (const StreamingExports *exports = Streaming()) {
-    const EncryptJob job{exports,  inputPath, fileName,    outputPath, password,
-                         tableKey, bmpOutput, warningText, foreground, background};
-    return EncryptStreaming(job, compress, progress);
+    bool announced = false;
+    const EncryptJob job{exports,   inputPath,   fileName,   outputPath, password, tableKey,
+                         bmpOutput, warningText, foreground, background, progress, &announced};
+    return EncryptStreaming(job, compress);
   }
   return EncryptWholeFile(inputPath, fileName, outputPath, password, tableKey, compress, bmpOutput, warningText,
                           foreground, background, progress);

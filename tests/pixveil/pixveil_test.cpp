@@ -577,6 +577,7 @@ TEST_F(PixveilTest, InputsTooLargeForAContainerAreRefusedAtOnce) {
     RunResult result = Run(arguments);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.output.find(ErrorLine(26)), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("Saving"), std::string::npos) << "nothing is announced that is not done";
     EXPECT_EQ(Files(), std::vector<std::string>{"big.bin"});
   }
 }
