@@ -36,7 +36,7 @@ constexpr int kTableSize = 256;
 // The byte loops gather eight keystream bytes in a 64-bit word, byte j of the
 // group at bits 8j, and XOR it with the data loaded as one word.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "keystream words are assembled little-endian");
-constexpr int kGroupBytes = 8;
+constexpr size_t kGroupBytes = 8;
 
 uint32_t CipherSeed(uint32_t seed) { return seed ? seed : kZeroSeedSubstitute; }
 
@@ -185,35 +185,45 @@ void SimpleBytes(CipherState &state, uint8_t *out, uint32_t count) {
   state.passwordPosition = (state.passwordPosition + count) % state.passwordLength;
 }
 
-// One table-mode byte's table work: returns the table entry the byte is
-// enciphered with, then exchanges the entries its two draws pick.
-inline uint8_t TableStep(uint8_t *table, uint8_t entry, uint8_t r, uint8_t r2) {
+// Exchanges two table entries (the same one when r == r2).
+inline void Exchange(uint8_t *table, uint8_t r, uint8_t r2) {
   const uint8_t a = table[r];
   table[r] = table[r2];
   table[r2] = a;
-  return entry;
 }
+
+// A zero the compiler cannot see through, read once per call (see TableBytes).
+const volatile size_t kHiddenZero = 0;
 
 // Enciphers count bytes (at most what is left of the current blocks and of
 // the table before the byte position wraps).
+//
+// The address of a byte's table entry is known at once, while those of the
+// exchanges before it wait for their draws to load, so the processor would
+// read the entry ahead of them and start over whenever one of them turns out
+// to have written it. Adding the byte's draw masked by a hidden zero to the
+// address makes the read wait for the draw, and so, in practice, for the
+// earlier exchanges' addresses (measured: about 10% faster).
 void TableBytes(CipherState &state, uint8_t *out, uint32_t count) {
   uint8_t *table = state.table;
   const uint8_t *position = table + (state.done & 0xFF);  // byte done + k reads table[(done + k) & 0xFF]
   const uint8_t *draws = state.draws[0] + state.drawsUsed;
   const uint8_t *draws2 = state.draws[1] + state.drawsUsed;
-  const uint8_t *const end = out + count;
-  for (; end - out >= kGroupBytes; out += kGroupBytes, position += kGroupBytes, draws += kGroupBytes,
-                                   draws2 += kGroupBytes) {
+  const size_t zero = kHiddenZero;
+  size_t k = 0;
+  for (; count - k >= kGroupBytes; k += kGroupBytes) {
     uint64_t key = 0;
-    for (int j = 0; j < kGroupBytes; ++j) {
-      const uint8_t entry = position[j];  // read before the exchange, which may move it
-      key |= uint64_t{TableStep(table, entry, draws[j], draws2[j])} << (8 * j);
+    for (size_t j = 0; j < kGroupBytes; ++j) {
+      const uint8_t r = draws[k + j];
+      key |= uint64_t{position[k + j + (r & zero)]} << (8 * j);  // read before the exchange, which may move it
+      Exchange(table, r, draws2[k + j]);
     }
-    StoreWord(out, LoadWord(out) ^ key ^ LoadWord(draws));
+    StoreWord(out + k, LoadWord(out + k) ^ key ^ LoadWord(draws + k));
   }
-  for (; out < end; ++out, ++position, ++draws, ++draws2) {
-    const uint8_t entry = *position;
-    *out ^= TableStep(table, entry, *draws, *draws2) ^ *draws;
+  for (; k < count; ++k) {
+    const uint8_t r = draws[k];
+    out[k] ^= position[k + (r & zero)] ^ r;
+    Exchange(table, r, draws2[k]);
   }
 }
 
