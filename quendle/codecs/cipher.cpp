@@ -50,7 +50,7 @@ void StoreWord(uint8_t *at, uint64_t word) { std::memcpy(at, &word, sizeof word)
 void FillScalar(DrawStream &stream, uint8_t *out) {
   uint32_t state[kDrawLanes];
   std::memcpy(state, stream.state, sizeof state);
-  const LcgJump round = stream.round;
+  const LcgJump round = stream.jumps[1];
   for (int n = 0; n < kStreamDraws; n += kDrawLanes) {
     for (int j = 0; j < kDrawLanes; ++j) {
       out[n + j] = static_cast<uint8_t>(state[j] >> 16);
@@ -67,74 +67,101 @@ static_assert(kDrawLanes == 16, "the vector fillers hold sixteen chains");
 
 // SSE2 has no 32-bit multiply that keeps the low halves, so each register
 // multiplies its even and its odd lanes separately and puts them back together.
-__attribute__((target("sse2"))) __m128i MultiplyLanes(__m128i x, __m128i multiplier) {
+__attribute__((target("sse2"))) __m128i AdvanceLanes(__m128i x, LcgJump jump) {
+  const __m128i multiplier = _mm_set1_epi32(static_cast<int>(jump.multiplier));
   const __m128i even = _mm_mul_epu32(x, multiplier);
   const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(x, 32), multiplier);
-  return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                            _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+  return _mm_add_epi32(_mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                                          _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0))),
+                       _mm_set1_epi32(static_cast<int>(jump.increment)));
 }
 
-// Bits 16..23 of each lane, as a value 0..255 in the lane.
-__attribute__((target("sse2"))) __m128i DrawBytes(__m128i x) { return _mm_srli_epi32(_mm_slli_epi32(x, 8), 24); }
+// Bits 16..31 of each lane's state as a signed value, which the pack to 16
+// bits keeps exactly; the mask keeps their low byte, the draw, so that the
+// pack to bytes that follows cannot saturate.
+__attribute__((target("sse2"))) __m128i DrawWords(__m128i a, __m128i b) {
+  return _mm_and_si128(_mm_packs_epi32(_mm_srai_epi32(a, 16), _mm_srai_epi32(b, 16)), _mm_set1_epi16(0xFF));
+}
 
+// Each round comes straight from the block's first (see DrawStream::jumps),
+// so the rounds' multiplies do not wait for each other.
 __attribute__((target("sse2"))) void FillSse2(DrawStream &stream, uint8_t *out) {
   constexpr int kRegisters = kDrawLanes / 4;
-  const __m128i multiplier = _mm_set1_epi32(static_cast<int>(stream.round.multiplier));
-  const __m128i increment = _mm_set1_epi32(static_cast<int>(stream.round.increment));
-  __m128i lanes[kRegisters];
-  for (int q = 0; q < kRegisters; ++q) lanes[q] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(stream.state) + q);
-  for (int n = 0; n < kStreamDraws; n += kDrawLanes) {
-    // The draw bytes are at most 255, so neither pack saturates.
-    const __m128i low = _mm_packs_epi32(DrawBytes(lanes[0]), DrawBytes(lanes[1]));
-    const __m128i high = _mm_packs_epi32(DrawBytes(lanes[2]), DrawBytes(lanes[3]));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + n), _mm_packus_epi16(low, high));
-    for (int q = 0; q < kRegisters; ++q) lanes[q] = _mm_add_epi32(MultiplyLanes(lanes[q], multiplier), increment);
+  __m128i first[kRegisters];
+  for (int q = 0; q < kRegisters; ++q) first[q] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(stream.state) + q);
+  for (int m = 0; m < kStreamRounds; ++m) {
+    __m128i lanes[kRegisters];
+    for (int q = 0; q < kRegisters; ++q) lanes[q] = m ? AdvanceLanes(first[q], stream.jumps[m]) : first[q];
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + m * kDrawLanes),
+                     _mm_packus_epi16(DrawWords(lanes[0], lanes[1]), DrawWords(lanes[2], lanes[3])));
   }
-  for (int q = 0; q < kRegisters; ++q) _mm_storeu_si128(reinterpret_cast<__m128i *>(stream.state) + q, lanes[q]);
+  for (int q = 0; q < kRegisters; ++q) {
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(stream.state) + q, AdvanceLanes(first[q], stream.jumps[kStreamRounds]));
+  }
 }
 
+// The wider fillers keep kRoundsInFlight consecutive rounds in registers and
+// move each kRoundsInFlight rounds at a time: independent multiplies in short
+// chains, with multipliers that stay in registers (measured: faster than
+// computing every round from the first, as the SSE2 filler does, and than
+// one round after another).
+constexpr int kRoundsInFlight = 4;
+static_assert(kStreamRounds % kRoundsInFlight == 0, "blocks hold whole sets of rounds in flight");
+
 __attribute__((target("avx2"))) void FillAvx2(DrawStream &stream, uint8_t *out) {
-  const __m256i multiplier = _mm256_set1_epi32(static_cast<int>(stream.round.multiplier));
-  const __m256i increment = _mm256_set1_epi32(static_cast<int>(stream.round.increment));
   // The packs work within 128-bit halves, leaving the dwords of draw bytes in
   // the order 0-3, 8-11, 0-3, 8-11, 4-7, 12-15, ...; this puts them back.
   const __m256i drawOrder = _mm256_setr_epi32(0, 4, 1, 5, 0, 0, 0, 0);
-  __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(stream.state));
-  __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(stream.state + 8));
-  for (int n = 0; n < kStreamDraws; n += kDrawLanes) {
-    const __m256i words = _mm256_packs_epi32(_mm256_srli_epi32(_mm256_slli_epi32(low, 8), 24),
-                                             _mm256_srli_epi32(_mm256_slli_epi32(high, 8), 24));
-    const __m256i bytes = _mm256_packus_epi16(words, words);
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + n),
-                     _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(bytes, drawOrder)));
-    low = _mm256_add_epi32(_mm256_mullo_epi32(low, multiplier), increment);
-    high = _mm256_add_epi32(_mm256_mullo_epi32(high, multiplier), increment);
+  const __m256i byteMask = _mm256_set1_epi16(0xFF);
+  const LcgJump jump = stream.jumps[kRoundsInFlight];
+  const __m256i multiplier = _mm256_set1_epi32(static_cast<int>(jump.multiplier));
+  const __m256i increment = _mm256_set1_epi32(static_cast<int>(jump.increment));
+  __m256i low[kRoundsInFlight], high[kRoundsInFlight];
+  low[0] = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(stream.state));
+  high[0] = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(stream.state + 8));
+  for (int i = 1; i < kRoundsInFlight; ++i) {
+    const __m256i m = _mm256_set1_epi32(static_cast<int>(stream.jumps[i].multiplier));
+    const __m256i c = _mm256_set1_epi32(static_cast<int>(stream.jumps[i].increment));
+    low[i] = _mm256_add_epi32(_mm256_mullo_epi32(low[0], m), c);
+    high[i] = _mm256_add_epi32(_mm256_mullo_epi32(high[0], m), c);
   }
-  _mm256_storeu_si256(reinterpret_cast<__m256i *>(stream.state), low);
-  _mm256_storeu_si256(reinterpret_cast<__m256i *>(stream.state + 8), high);
+  for (int n = 0; n < kStreamDraws; n += kRoundsInFlight * kDrawLanes) {
+    for (int i = 0; i < kRoundsInFlight; ++i) {
+      // As in DrawWords: exact packs, then the draw bytes.
+      const __m256i words = _mm256_and_si256(
+          _mm256_packs_epi32(_mm256_srai_epi32(low[i], 16), _mm256_srai_epi32(high[i], 16)), byteMask);
+      const __m256i bytes = _mm256_packus_epi16(words, words);
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(out + n + i * kDrawLanes),
+                       _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(bytes, drawOrder)));
+      low[i] = _mm256_add_epi32(_mm256_mullo_epi32(low[i], multiplier), increment);
+      high[i] = _mm256_add_epi32(_mm256_mullo_epi32(high[i], multiplier), increment);
+    }
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i *>(stream.state), low[0]);
+  _mm256_storeu_si256(reinterpret_cast<__m256i *>(stream.state + 8), high[0]);
 }
 
-// One register holds a whole round, so two registers hold two consecutive
-// rounds and each jumps two rounds at a time: two independent multiplies in
-// flight instead of one chain of them.
 __attribute__((target("avx512f"))) void FillAvx512(DrawStream &stream, uint8_t *out) {
   // The zero-masked forms: the plain ones start from an "undefined" register
   // that some compilers warn about as uninitialised.
   const __mmask16 kAllLanes = 0xFFFF;
-  const __m512i multiplier = _mm512_set1_epi32(static_cast<int>(stream.doubleRound.multiplier));
-  const __m512i increment = _mm512_set1_epi32(static_cast<int>(stream.doubleRound.increment));
-  __m512i even = _mm512_loadu_si512(stream.state);
-  __m512i odd = _mm512_add_epi32(_mm512_mullo_epi32(even, _mm512_set1_epi32(static_cast<int>(stream.round.multiplier))),
-                                 _mm512_set1_epi32(static_cast<int>(stream.round.increment)));
-  for (int n = 0; n < kStreamDraws; n += 2 * kDrawLanes) {
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + n),
-                     _mm512_maskz_cvtepi32_epi8(kAllLanes, _mm512_maskz_srli_epi32(kAllLanes, even, 16)));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + n + kDrawLanes),
-                     _mm512_maskz_cvtepi32_epi8(kAllLanes, _mm512_maskz_srli_epi32(kAllLanes, odd, 16)));
-    even = _mm512_add_epi32(_mm512_mullo_epi32(even, multiplier), increment);
-    odd = _mm512_add_epi32(_mm512_mullo_epi32(odd, multiplier), increment);
+  const LcgJump jump = stream.jumps[kRoundsInFlight];
+  const __m512i multiplier = _mm512_set1_epi32(static_cast<int>(jump.multiplier));
+  const __m512i increment = _mm512_set1_epi32(static_cast<int>(jump.increment));
+  __m512i lanes[kRoundsInFlight];
+  lanes[0] = _mm512_loadu_si512(stream.state);
+  for (int i = 1; i < kRoundsInFlight; ++i) {
+    lanes[i] = _mm512_add_epi32(_mm512_mullo_epi32(lanes[0], _mm512_set1_epi32(static_cast<int>(stream.jumps[i].multiplier))),
+                                _mm512_set1_epi32(static_cast<int>(stream.jumps[i].increment)));
   }
-  _mm512_storeu_si512(stream.state, even);
+  for (int n = 0; n < kStreamDraws; n += kRoundsInFlight * kDrawLanes) {
+    for (int i = 0; i < kRoundsInFlight; ++i) {
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(out + n + i * kDrawLanes),
+                       _mm512_maskz_cvtepi32_epi8(kAllLanes, _mm512_maskz_srli_epi32(kAllLanes, lanes[i], 16)));
+      lanes[i] = _mm512_add_epi32(_mm512_mullo_epi32(lanes[i], multiplier), increment);
+    }
+  }
+  _mm512_storeu_si512(stream.state, lanes[0]);
 }
 #endif
 
@@ -277,8 +304,7 @@ DrawStream StartDrawStream(uint32_t seed, uint32_t first, uint32_t stride) {
     lane = state;
     state = LcgAdvance(state, step);
   }
-  stream.round = LcgJumpAhead(stride * kDrawLanes);
-  stream.doubleRound = LcgJumpAhead(stride * 2 * kDrawLanes);
+  for (int m = 0; m <= kStreamRounds; ++m) stream.jumps[m] = LcgJumpAhead(stride * kDrawLanes * m);
   return stream;
 }
 

@@ -29,14 +29,17 @@ constexpr int kDrawLanes = 16;
 // Long enough to amortise the filling, short enough for the filled draws to
 // stay in the nearest cache and for the filling to overlap the byte loop.
 constexpr int kStreamDraws = 256;
-static_assert(kStreamDraws % (2 * kDrawLanes) == 0, "blocks hold whole pairs of rounds of the lanes");
 
-// Draws stride, stride + 1, ... apart in the LCG's sequence, starting at a
-// given one.
+constexpr int kStreamRounds = kStreamDraws / kDrawLanes;
+static_assert(kStreamDraws % kDrawLanes == 0, "blocks hold whole rounds of the lanes");
+
+// Draws stride apart in the LCG's sequence, from a given one on.
 struct DrawStream {
-  uint32_t state[kDrawLanes];  // state[j]: the LCG state that gives the stream's draw j of the next round
-  LcgJump round;               // moves a state kDrawLanes draws along the stream
-  LcgJump doubleRound;         // 2 * kDrawLanes draws
+  uint32_t state[kDrawLanes];  // state[j]: the LCG state that gives draw j of the stream's next block
+  // jumps[m] moves a state m rounds (m * kDrawLanes draws) along the stream,
+  // so that a filler can work on several rounds at once instead of waiting
+  // for each round's multiplies before starting the next.
+  LcgJump jumps[kStreamRounds + 1];
 };
 
 // The stream of draws first, first + stride, first + 2 * stride, ... (draw 0
