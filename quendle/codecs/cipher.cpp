@@ -33,19 +33,21 @@ namespace {
 constexpr uint32_t kGoldenRatio = 2654435769u;  // 0x9E3779B9
 constexpr int kTableSize = 256;
 
-// The byte loops gather eight keystream bytes in a 64-bit word, byte j of the
-// group at bits 8j, and XOR it with the data loaded as one word.
+// The byte loops gather a machine word of keystream bytes, byte j of the
+// group at bits 8j, and XOR it with the data loaded as one word (a 64-bit
+// word would not fit the 32-bit processor's few registers).
+using Word = size_t;
+constexpr size_t kGroupBytes = sizeof(Word);
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "keystream words are assembled little-endian");
-constexpr size_t kGroupBytes = 8;
 
 uint32_t CipherSeed(uint32_t seed) { return seed ? seed : kZeroSeedSubstitute; }
 
-uint64_t LoadWord(const uint8_t *at) {
-  uint64_t word;
+Word LoadWord(const uint8_t *at) {
+  Word word;
   std::memcpy(&word, at, sizeof word);
   return word;
 }
-void StoreWord(uint8_t *at, uint64_t word) { std::memcpy(at, &word, sizeof word); }
+void StoreWord(uint8_t *at, Word word) { std::memcpy(at, &word, sizeof word); }
 
 void FillScalar(DrawStream &stream, uint8_t *out) {
   uint32_t state[kDrawLanes];
@@ -222,8 +224,7 @@ inline void Exchange(uint8_t *table, uint8_t r, uint8_t r2) {
 // A zero the compiler cannot see through, read once per call (see TableBytes).
 const volatile size_t kHiddenZero = 0;
 
-// Enciphers count bytes (at most what is left of the current blocks and of
-// the table before the byte position wraps).
+// Enciphers count bytes (at most what is left of the current blocks).
 //
 // The address of a byte's table entry is known at once, while those of the
 // exchanges before it wait for their draws to load, so the processor would
@@ -232,25 +233,28 @@ const volatile size_t kHiddenZero = 0;
 // address makes the read wait for the draw, and so, in practice, for the
 // earlier exchanges' addresses (measured: about 10% faster).
 void TableBytes(CipherState &state, uint8_t *out, uint32_t count) {
-  uint8_t *table = state.table;
-  const uint8_t *position = table + (state.done & 0xFF);  // byte done + k reads table[(done + k) & 0xFF]
-  const uint8_t *draws = state.draws[0] + state.drawsUsed;
-  const uint8_t *draws2 = state.draws[1] + state.drawsUsed;
+  // A block holds the draws of one pass over the table, and blocks start
+  // with the pass, so draw n of the block goes with table entry n: one index
+  // for both, and all of them at fixed offsets in state.
+  static_assert(kStreamDraws == kTableSize, "a block of draws covers the table once");
+  const size_t first = static_cast<size_t>(state.drawsUsed);
+  const size_t end = first + count;
   const size_t zero = kHiddenZero;
-  size_t k = 0;
-  for (; count - k >= kGroupBytes; k += kGroupBytes) {
-    uint64_t key = 0;
+  size_t n = first;
+  for (; end - n >= kGroupBytes; n += kGroupBytes) {
+    Word key = 0;
     for (size_t j = 0; j < kGroupBytes; ++j) {
-      const uint8_t r = draws[k + j];
-      key |= uint64_t{position[k + j + (r & zero)]} << (8 * j);  // read before the exchange, which may move it
-      Exchange(table, r, draws2[k + j]);
+      const uint8_t r = state.draws[0][n + j];
+      key |= Word{state.table[n + j + (r & zero)]} << (8 * j);  // read before the exchange, which may move it
+      Exchange(state.table, r, state.draws[1][n + j]);
     }
-    StoreWord(out + k, LoadWord(out + k) ^ key ^ LoadWord(draws + k));
+    uint8_t *data = out + (n - first);
+    StoreWord(data, LoadWord(data) ^ key ^ LoadWord(state.draws[0] + n));
   }
-  for (; k < count; ++k) {
-    const uint8_t r = draws[k];
-    out[k] ^= position[k + (r & zero)] ^ r;
-    Exchange(table, r, draws2[k]);
+  for (; n < end; ++n) {
+    const uint8_t r = state.draws[0][n];
+    out[n - first] ^= state.table[n + (r & zero)] ^ r;
+    Exchange(state.table, r, state.draws[1][n]);
   }
 }
 
@@ -350,9 +354,8 @@ bool FeedCipher(CipherState &state, uint8_t *data, uint32_t count) {
       if (state.tableMode) fill(state.streams[1], state.draws[1]);
       state.drawsUsed = 0;
     }
-    uint32_t run = std::min(count, static_cast<uint32_t>(kStreamDraws - state.drawsUsed));
+    const uint32_t run = std::min(count, static_cast<uint32_t>(kStreamDraws - state.drawsUsed));
     if (state.tableMode) {
-      run = std::min(run, kTableSize - (state.done & 0xFF));
       TableBytes(state, data, run);
     } else {
       SimpleBytes(state, data, run);
