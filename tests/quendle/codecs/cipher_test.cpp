@@ -93,6 +93,14 @@ std::vector<codecs::DrawPath> SupportedDrawPaths() {
   return paths;
 }
 
+// Longer than a block of draws, so the simple mode's password bytes for a
+// block may start anywhere in it and need not wrap.
+const std::string kLongPassword = [] {
+  std::string password;
+  for (int i = 0; i < 3 * codecs::kStreamDraws + 5; ++i) password += static_cast<char>('!' + i % 90);
+  return password;
+}();
+
 std::string RandomBytes(std::mt19937 &rng, size_t n) {
   std::string s(n, '\0');
   for (auto &c : s) c = static_cast<char>(rng());
@@ -298,8 +306,12 @@ TEST(ChunkedCipher, AnyChunkingGivesTheBytesOfOneEncryptStringCall) {
     const char *password;
     const char *secondKey;
     int16_t mode;
-  } keys[] = {{"secret", nullptr, 0}, {"p\xe4ss", nullptr, 0}, {"secret", nullptr, 1},
-              {"\x01\xff", "table key", 1}, {"a much longer password than 16", "k", -3}};
+  } keys[] = {{"secret", nullptr, 0},
+              {"p\xe4ss", nullptr, 0},
+              {kLongPassword.c_str(), nullptr, 0},  // longer than a block of draws
+              {"secret", nullptr, 1},
+              {"\x01\xff", "table key", 1},
+              {"a much longer password than 16", "k", -3}};
   const size_t lengths[] = {1, 2, 63, 64, 65, 129, 257, 4097, 65536, 100003};
   for (size_t length : lengths) {
     std::string plain = RandomBytes(rng, length);
@@ -321,6 +333,37 @@ TEST(ChunkedCipher, AnyChunkingGivesTheBytesOfOneEncryptStringCall) {
           ASSERT_EQ(chunked, whole) << codecs::DrawPathName(path) << " length " << length << " password "
                                     << key.password << " mode " << key.mode << " trial " << trial;
         }
+      }
+    }
+  }
+}
+
+TEST(ChunkedCipher, EveryFixedChunkSizeGivesTheBytesOfOneEncryptStringCall) {
+  // Chunks of one size cut the data at every offset within the table mode's
+  // word groups and, over the length, on both sides of several block edges.
+  std::mt19937 rng(99);
+  const size_t length = 3 * codecs::kStreamDraws + 77;
+  std::vector<size_t> sizes;
+  for (size_t size = 1; size <= 17; ++size) sizes.push_back(size);
+  for (size_t size : {codecs::kStreamDraws - 1, codecs::kStreamDraws, codecs::kStreamDraws + 1}) {
+    sizes.push_back(static_cast<size_t>(size));
+  }
+  const std::string plain = RandomBytes(rng, length);
+  for (int16_t mode : {0, 1}) {
+    const std::string whole = ReferenceCipher(plain, "chunk pw", "chunk key", mode);
+    for (codecs::DrawPath path : SupportedDrawPaths()) {
+      DrawPathScope scope(path);
+      ASSERT_TRUE(scope.forced());
+      for (size_t size : sizes) {
+        std::string chunked = plain;
+        QuendleCipher *cipher = CipherStart("chunk pw", "chunk key", mode, static_cast<int32_t>(length));
+        ASSERT_NE(cipher, nullptr);
+        for (size_t at = 0; at < length; at += size) {
+          const size_t piece = std::min(size, length - at);
+          ASSERT_EQ(CipherFeed(cipher, &chunked[at], static_cast<int32_t>(piece)), -1);
+        }
+        EXPECT_EQ(CipherEnd(cipher), -1);
+        ASSERT_EQ(chunked, whole) << codecs::DrawPathName(path) << " mode " << mode << " chunks of " << size;
       }
     }
   }
