@@ -1,14 +1,18 @@
 // Throughput of the run-length codec and the bitmap codec on 256 MiB of
 // text-like data and 256 MiB of random data. Figures are MB/s (10^6 bytes per
-// second) of uncompressed / payload bytes, the best of several runs.
+// second) of uncompressed / payload bytes, the best of several runs. The
+// run-length codec runs whole (one call, the result allocated) and in 1 MiB
+// pieces through reused buffers, as a streaming caller uses it.
 //
 // usage: bench_rle_bmp_bench [MiB]   (default 256)
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "bench_timing.h"
 #include "frame/bytestring.h"
@@ -132,6 +136,77 @@ bool BenchRLE(const char *label, const char *data, size_t n) {
   return exact;
 }
 
+constexpr size_t kPiece = size_t{1} << 20;
+
+// Encodes data in pieces into one reused buffer; calls check(offset, bytes,
+// length) for each piece's output and returns the stream's encoded length.
+template <typename Check>
+uint64_t EncodeInPieces(const char *data, size_t n, char *buffer, const Check &check) {
+  QuendleRle *encoder = RLEEncoderStart();
+  uint64_t total = 0;
+  for (size_t at = 0; at < n; at += kPiece) {
+    size_t piece = std::min(kPiece, n - at);
+    int32_t written = RLEEncoderFeed(encoder, data + at, static_cast<int32_t>(piece), buffer, at + piece == n);
+    if (written < 0) std::abort();
+    check(total, buffer, static_cast<size_t>(written));
+    total += static_cast<uint64_t>(written);
+  }
+  RLEStreamEnd(encoder);
+  return total;
+}
+
+// Decodes count encoded bytes in pieces into one reused 1 MiB buffer; calls
+// check(offset, bytes, length) for each filled buffer and returns the bytes.
+template <typename Check>
+uint64_t DecodeInPieces(const char *encoded, size_t count, char *buffer, const Check &check) {
+  QuendleRle *decoder = RLEDecoderStart();
+  uint64_t total = 0;
+  size_t at = 0;
+  for (;;) {
+    size_t piece = std::min(kPiece, count - at);
+    int32_t used = 0;
+    int32_t written =
+        RLEDecoderFeed(decoder, encoded + at, static_cast<int32_t>(piece), &used, buffer, static_cast<int32_t>(kPiece));
+    if (written < 0) std::abort();
+    check(total, buffer, static_cast<size_t>(written));
+    total += static_cast<uint64_t>(written);
+    at += static_cast<size_t>(used);
+    if (at == count && static_cast<size_t>(written) < kPiece) break;
+  }
+  RLEStreamEnd(decoder);
+  return total;
+}
+
+bool BenchRLEPieces(const char *label, const char *data, size_t n) {
+  ByteString stream = nullptr;
+  int32_t streamLength = 0;
+  if (RLECompress(data, &stream, &streamLength) != -1) std::abort();
+  const char *encoded = stream + 8;
+  const size_t count = static_cast<size_t>(streamLength) - 8;
+  std::vector<char> buffer(kPiece + kPiece / 2 + 1);
+
+  // Checked once, untimed: every piece equals the matching part of the
+  // whole-buffer result.
+  bool exact = true;
+  uint64_t encodedTotal = EncodeInPieces(data, n, buffer.data(), [&](uint64_t at, const char *bytes, size_t length) {
+    exact = exact && at + length <= count && std::memcmp(encoded + at, bytes, length) == 0;
+  });
+  uint64_t decodedTotal = DecodeInPieces(encoded, count, buffer.data(), [&](uint64_t at, const char *bytes, size_t length) {
+    exact = exact && at + length <= n && std::memcmp(data + at, bytes, length) == 0;
+  });
+  exact = exact && encodedTotal == count && decodedTotal == n;
+
+  auto ignore = [](uint64_t, const char *, size_t) {};
+  double encode = BestSeconds([&] { EncodeInPieces(data, n, buffer.data(), ignore); });
+  double countOnly = BestSeconds([&] { EncodeInPieces(data, n, nullptr, ignore); });
+  double decode = BestSeconds([&] { DecodeInPieces(encoded, count, buffer.data(), ignore); });
+  std::printf("%-10s RLE  1 MiB pieces  encode %8.1f MB/s  count only %8.1f MB/s  decode %8.1f MB/s  %s\n", label,
+              MBPerSecond(n, encode), MBPerSecond(n, countOnly), MBPerSecond(n, decode),
+              exact ? "same as whole" : "DIFFERS FROM WHOLE");
+  platform::FreeString(stream);
+  return exact;
+}
+
 bool BenchBMP(const char *label, const char *data, size_t n) {
   ByteString image = nullptr;
   int32_t imageLength = 0;
@@ -167,9 +242,11 @@ int main(int argc, char **argv) {
   if (!data) return 1;
   FillTextLike(data, n);
   ok = BenchRLE("text-like", data, n) && ok;
+  ok = BenchRLEPieces("text-like", data, n) && ok;
   ok = BenchBMP("text-like", data, n) && ok;
   FillRandom(data, n);
   ok = BenchRLE("random", data, n) && ok;
+  ok = BenchRLEPieces("random", data, n) && ok;
   ok = BenchBMP("random", data, n) && ok;
   platform::FreeString(data);
   return ok ? 0 : 1;

@@ -14,7 +14,7 @@ drift from either. Argument kinds map onto Basic as a host passes them:
   variant reference (QVariant *)               ByRef name As Variant
   array reference (QSafeArray **)              name() As String
   UTF-16 string or callback pointer            ByVal name As Long
-  opaque handle (QuendleCipher *)              ByVal name As Long, or As Long result
+  opaque handle (QuendleCipher *, QuendleRle *)  ByVal name As Long, or As Long result
 
 A variant result's hidden slot is the Basic function's own result, so it is
 left out of the argument list and the function is declared As Variant.
@@ -118,7 +118,7 @@ def basic_argument(ctype, name, used):
         return f"ByRef {word} As Variant"
     if base == "QSafeArray**":
         return f"{word}() As String"
-    if base in ("QOleChar*", "QFooCallback", "void*", "QuendleCipher*"):
+    if base in ("QOleChar*", "QFooCallback", "void*", "QuendleCipher*", "QuendleRle*"):
         return f"ByVal {word} As Long"
     raise ValueError(f"no Basic form for the C type '{ctype}'")
 
@@ -133,7 +133,7 @@ def basic_result(ctype):
         return "Variant"
     if base in SCALARS:
         return SCALARS[base]
-    if base in ("QOleChar*", "char*", "QuendleCipher*"):
+    if base in ("QOleChar*", "char*", "QuendleCipher*", "QuendleRle*"):
         return "Long"  # a UTF-16 string, the caller's own buffer handed back, or a handle
     raise ValueError(f"no Basic form for the result type '{ctype}'")
 

@@ -94,14 +94,18 @@ ByteString BuildHeader(int32_t n, uint8_t version, uint8_t compression, uint8_t 
   return result;
 }
 
+void SetRecordedSize(char *header, int32_t imageLength, const char *password) {
+  OwnedString size(Mkl(imageLength));
+  if (size.size() != 4) return;
+  HeaderCipher(size.get(), 4, password);
+  std::memcpy(header + kRecordedSizeOffset, size.get(), 4);
+}
+
 void PatchRecordedSize(char *image, int32_t imageLength, const char *password) {
   if (!image || imageLength < 1) return;
   long at = FindHeaderMarker(image, static_cast<size_t>(imageLength));
   if (at < 0 || static_cast<size_t>(at) + kFixedHeaderLength > static_cast<size_t>(imageLength)) return;
-  OwnedString size(Mkl(imageLength));
-  if (size.size() != 4) return;
-  HeaderCipher(size.get(), 4, password);
-  std::memcpy(image + at + kRecordedSizeOffset, size.get(), 4);
+  SetRecordedSize(image + at, imageLength, password);
 }
 
 int WriteFileBytes(const char *path, const char *bytes, size_t count, bool replace) {

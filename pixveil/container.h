@@ -61,6 +61,7 @@ enum ErrorCode : int {
   kDecompressionFailed = 20,
   kNoDiskSpace = 21,
   kWouldReplaceContainer = 25,
+  kTooLarge = 26,
 };
 
 // Header cipher: one field enciphered (or deciphered) in place by itself.
@@ -82,6 +83,8 @@ std::string DecipherName(const char *field, size_t length, const char *password)
 // filler and enciphered name. Null for n < 1, an empty name or password.
 ByteString BuildHeader(int32_t n, uint8_t version, uint8_t compression, uint8_t format,
                        int *nameLengthOut, const char *fileName, const char *password);
+// Writes the enciphered image length into a header's recorded-size field.
+void SetRecordedSize(char *header, int32_t imageLength, const char *password);
 // Writes the enciphered image length into the header inside a finished image.
 void PatchRecordedSize(char *image, int32_t imageLength, const char *password);
 
@@ -98,6 +101,12 @@ int32_t InputFileLength(const char *path);
 // The decimal digits of n grouped by "," in threes.
 std::string GroupDigits(long long n);
 
+// The RTF wrapper's pieces: the document up to the picture (with the warning
+// text, or a new GUID in its place), the picture's keywords up to its first
+// byte, and what follows the picture to the document's end.
+std::string DocumentOpening(bool warningText);
+std::string PictureOpening(int32_t imageLength);
+std::string DocumentClosing();
 // The RTF wrapper. Null with an error code (one of the codes above) when
 // the document cannot be built.
 ByteString WriteRtfDocument(const char *image, int32_t imageLength, bool warningText, int *code);

@@ -1,6 +1,8 @@
 // decrypt.cpp -- a container (bare bitmap or RTF document, ours or the
 // editor's) back into the file it holds. Every size the file states is held
 // against what the file really holds before anything is allocated or read.
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,14 +15,10 @@
 #include "owned_string.h"
 #include "paths.h"
 #include "platform/files.h"
+#include "streaming.h"
 
 namespace pixveil {
 namespace {
-
-struct FileCloser {
-  void operator()(FILE *file) const { std::fclose(file); }
-};
-using InputFile = std::unique_ptr<FILE, FileCloser>;
 
 uint32_t ReadLittleEndian32(const unsigned char *p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
@@ -60,11 +58,194 @@ bool EndsInSeparator(const std::string &path) {
   return path.size() == 2 && path[1] == ':';
 }
 
+// Where the image lies in the container file, and what its header said.
+struct ContainerPayload {
+  std::FILE *file;
+  long imageOffset;
+  int32_t recorded;  // the image's length
+  size_t nameLength;
+  uint8_t compression;
+};
+
+void PrintDecryptionSteps(const char *target, bool progress) {
+  if (!progress) return;
+  Print("\xFE Reading file ...\n");
+  Print("\xFE Decrypting ...\n");
+  Print("\xFE Saving file \"%s\" ...\n", VisibleName(target ? target : "").c_str());
+}
+
+int DecryptWholeFile(const ContainerPayload &c, const char *password, const char *tableKey, const char *target,
+                     bool progress, uint64_t *outputLength) {
+  OwnedString image(os::NewByteString(nullptr, static_cast<uint32_t>(c.recorded)));
+  if (!image) return kOutOfMemory;
+  if (progress) Print("\xFE Reading file ...\n");
+  if (std::fseek(c.file, c.imageOffset, SEEK_SET) != 0) return kNothingDone;
+  const size_t read = std::fread(image.get(), 1, static_cast<size_t>(c.recorded), c.file);
+  if (read == 0) return kNothingDone;
+  if (read < static_cast<size_t>(c.recorded)) return kReadMismatch;
+
+  if (!ImageHoldsItsData(reinterpret_cast<const unsigned char *>(image.get()), c.recorded)) return kDecryptionFailure;
+  OwnedString data;
+  int32_t dataLength = 0;
+  if (BMPToString(image.get(), data.ref(), &dataLength) == 0 || !data) return kDecryptionFailure;
+  image.reset();
+
+  if (progress) Print("\xFE Decrypting ...\n");
+  const long long payloadLength =
+      static_cast<long long>(dataLength) - static_cast<long long>(kNameOffset + c.nameLength);
+  if (payloadLength <= 0 || dataLength > static_cast<int32_t>(data.size())) return kDecryptionFailure;
+  char *payload = data.get() + kNameOffset + c.nameLength;
+  if (!PayloadCipher(payload, static_cast<int32_t>(payloadLength), password, tableKey)) return kDecryptionFailure;
+
+  OwnedString expanded;
+  const char *output = payload;
+  size_t length = static_cast<size_t>(payloadLength);
+  if (c.compression == kCompressionRle) {
+    // The codec bounds a stream by its string's length prefix, and the
+    // payload lies inside the header-and-payload string: the four bytes in
+    // front of it are the name's or the filler's. So the stream goes to a
+    // string of its own; the data is freed at once, so the peak stays at
+    // the stream and its expansion.
+    OwnedString stream(os::NewByteString(payload, static_cast<uint32_t>(payloadLength)));
+    if (!stream) return kOutOfMemory;
+    data.reset();
+    if (RLECompressed(stream.get()) == 0) return kNotCompressed;
+    // The stream's own count must lie within the payload it came in.
+    const uint32_t count = ReadLittleEndian32(reinterpret_cast<const unsigned char *>(stream.get()) + 4);
+    if (count > static_cast<uint64_t>(payloadLength) - 8) return kDecompressionFailed;
+    int32_t expandedLength = 0;
+    if (RLEUncompress(stream.get(), expanded.ref(), &expandedLength) == 0 || !expanded) return kDecompressionFailed;
+    output = expanded.get();
+    length = static_cast<size_t>(expandedLength);
+  }
+
+  if (progress) Print("\xFE Saving file \"%s\" ...\n", VisibleName(target ? target : "").c_str());
+  if (!target || !WriteFileBytes(target, output, length, true)) return kWriteFailed;
+  *outputLength = length;
+  return kOk;
+}
+
+// The same result read, deciphered, expanded and written chunk by chunk: the
+// image's headers are checked as the codec checks them, then only the
+// payload is read.
+int DecryptStreaming(const StreamingExports &x, const ContainerPayload &c, const char *password, const char *tableKey,
+                     const char *target, bool progress, uint64_t *outputLength) {
+  unsigned char bitmapHeader[kBitmapDataOffset];
+  const size_t headerBytes = std::min<size_t>(sizeof bitmapHeader, static_cast<size_t>(c.recorded));
+  if (std::fseek(c.file, c.imageOffset, SEEK_SET) != 0) return kNothingDone;
+  const size_t read = ReadFully(c.file, reinterpret_cast<char *>(bitmapHeader), headerBytes);
+  if (read == 0) return kNothingDone;
+  if (read < headerBytes) return kReadMismatch;
+  if (!ImageHoldsItsData(bitmapHeader, c.recorded)) return kDecryptionFailure;
+  const uint32_t dataOffset = ReadLittleEndian32(bitmapHeader + 10);
+  const int32_t dataLength = static_cast<int32_t>(ReadLittleEndian32(bitmapHeader + 34));
+  const long long payloadLength =
+      static_cast<long long>(dataLength) - static_cast<long long>(kNameOffset + c.nameLength);
+  if (payloadLength <= 0) return kDecryptionFailure;
+  PrintDecryptionSteps(target, progress);
+
+  const long long payloadOffset = static_cast<long long>(c.imageOffset) + dataOffset + kNameOffset + c.nameLength;
+  if (payloadOffset > LONG_MAX || std::fseek(c.file, static_cast<long>(payloadOffset), SEEK_SET) != 0)
+    return kNothingDone;
+  Cipher cipher(x.cipherStart(password, tableKey, -1, static_cast<int32_t>(payloadLength)), CipherCloser{&x});
+  if (!cipher) return kDecryptionFailure;
+
+  // What is read of the payload: all of it, or for a stream its header and
+  // the encoded bytes its count names (the whole-file reader ignores any
+  // bytes after them too).
+  uint64_t remaining = static_cast<uint64_t>(payloadLength);
+  RleStream decoder(nullptr, RleCloser{&x});
+  if (c.compression == kCompressionRle) {
+    char streamHeader[kStreamHeaderSize];
+    if (payloadLength < static_cast<long long>(kStreamHeaderSize)) return kNotCompressed;
+    if (ReadFully(c.file, streamHeader, sizeof streamHeader) != sizeof streamHeader) return kReadMismatch;
+    x.cipherFeed(cipher.get(), streamHeader, sizeof streamHeader);
+    const auto count = static_cast<int32_t>(ReadLittleEndian32(reinterpret_cast<unsigned char *>(streamHeader) + 4));
+    if (std::memcmp(streamHeader, kStreamMagic, sizeof kStreamMagic) != 0 || count < 1) return kNotCompressed;
+    if (static_cast<uint64_t>(count) > remaining - kStreamHeaderSize) return kDecompressionFailed;
+    remaining = static_cast<uint64_t>(count);
+    decoder.reset(x.rleDecoderStart());
+    if (!decoder) return kOutOfMemory;
+  }
+
+  Output output(target ? os::BeginReplacement(target) : nullptr);
+  if (target && !output) return kWriteFailed;
+  bool readMismatch = false, writeFailed = false, expansionFailed = false;
+  uint64_t written = 0;
+  auto write = [&](const char *bytes, size_t count) {
+    written += count;
+    if (output && !os::WriteReplacement(output.get(), bytes, count)) {
+      writeFailed = true;
+      return false;
+    }
+    return true;
+  };
+  Chunk expansion;
+  if (decoder) {
+    expansion.bytes.reset(new (std::nothrow) char[kChunkSize]);
+    if (!expansion.bytes) return kOutOfMemory;
+    expansion.capacity = kChunkSize;
+  }
+  // Expands count encoded bytes (none: what the decoder still holds) and
+  // writes each full buffer. An expansion past what a container may hold is
+  // refused, as the whole-file reader refuses it.
+  auto expand = [&](const char *encoded, size_t count) {
+    for (;;) {
+      int32_t used = 0;
+      const int32_t made = x.rleDecoderFeed(decoder.get(), encoded, static_cast<int32_t>(count), &used,
+                                            expansion.bytes.get() + expansion.size,
+                                            static_cast<int32_t>(expansion.capacity - expansion.size));
+      if (made < 0 || written + expansion.size + static_cast<uint64_t>(made) > INT32_MAX) {
+        expansionFailed = true;
+        return false;
+      }
+      expansion.size += static_cast<size_t>(made);
+      encoded += used;
+      count -= static_cast<size_t>(used);
+      if (expansion.size == expansion.capacity) {
+        if (!write(expansion.bytes.get(), expansion.size)) return false;
+        expansion.size = 0;
+      } else if (count == 0 && made == 0) {
+        return true;
+      }
+    }
+  };
+
+  PipelineStages stages;
+  stages.produce = [&](Chunk &chunk, bool *more) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(chunk.capacity, remaining));
+    chunk.size = ReadFully(c.file, chunk.bytes.get(), want);
+    if (chunk.size != want) {
+      readMismatch = true;
+      return false;
+    }
+    remaining -= want;
+    *more = remaining > 0;
+    return true;
+  };
+  stages.transform = [&](Chunk &chunk) {
+    return x.cipherFeed(cipher.get(), chunk.bytes.get(), static_cast<int32_t>(chunk.size)) == -1;
+  };
+  stages.consume = [&](Chunk &chunk) {
+    return decoder ? expand(chunk.bytes.get(), chunk.size) : write(chunk.bytes.get(), chunk.size);
+  };
+  const bool streamed = RunPipeline(kPipelineSlots, kChunkSize, stages) &&
+                        (!decoder || (expand(nullptr, 0) && write(expansion.bytes.get(), expansion.size)));
+  if (!streamed) {
+    if (expansionFailed) return kDecompressionFailed;
+    if (readMismatch) return kReadMismatch;
+    if (writeFailed) return kWriteFailed;
+    return kOutOfMemory;
+  }
+  if (!output || !os::CommitReplacement(output.release())) return kWriteFailed;
+  *outputLength = written;
+  return kOk;
+}
+
 }  // namespace
 
-int DecryptFile(const char *inputPath, const char *outputDirectory, const char *password,
-                const char *tableKey, bool *confirm, bool *replaceWithoutAsking, uint32_t attributeA,
-                uint32_t attributeB, bool quiet) {
+int DecryptFile(const char *inputPath, const char *outputDirectory, const char *password, const char *tableKey,
+                bool *confirm, bool *replaceWithoutAsking, uint32_t attributeA, uint32_t attributeB, bool quiet) {
   if (!os::PathExists(inputPath)) return kFileNotFound;
   const int32_t size = InputFileLength(inputPath);
   if (size <= 0) return kNothingDone;
@@ -148,8 +329,7 @@ int DecryptFile(const char *inputPath, const char *outputDirectory, const char *
       *confirm = false;
       *replaceWithoutAsking = true;
     }
-    if (key != 'A' && key != 'Y')
-      return kNothingDone;
+    if (key != 'A' && key != 'Y') return kNothingDone;
   }
 
   if (recorded <= 0) return kNothingDone;
@@ -157,57 +337,18 @@ int DecryptFile(const char *inputPath, const char *outputDirectory, const char *
   if (static_cast<long long>(imageOffset) + recorded > size) return kReadMismatch;
   probe.reset();
 
-  OwnedString image(os::NewByteString(nullptr, static_cast<uint32_t>(recorded)));
-  if (!image) return kOutOfMemory;
-  if (progress) Print("\xFE Reading file ...\n");
-  if (std::fseek(file.get(), imageOffset, SEEK_SET) != 0) return kNothingDone;
-  const size_t read = std::fread(image.get(), 1, static_cast<size_t>(recorded), file.get());
-  if (read == 0) return kNothingDone;
-  if (read < static_cast<size_t>(recorded)) return kReadMismatch;
-
-  if (!ImageHoldsItsData(reinterpret_cast<const unsigned char *>(image.get()), recorded))
-    return kDecryptionFailure;
-  OwnedString data;
-  int32_t dataLength = 0;
-  if (BMPToString(image.get(), data.ref(), &dataLength) == 0 || !data) return kDecryptionFailure;
-  image.reset();
-
-  if (progress) Print("\xFE Decrypting ...\n");
-  const long long payloadLength = static_cast<long long>(dataLength) - static_cast<long long>(kNameOffset + nameLength);
-  if (payloadLength <= 0 || dataLength > static_cast<int32_t>(data.size())) return kDecryptionFailure;
-  char *payload = data.get() + kNameOffset + nameLength;
-  if (!PayloadCipher(payload, static_cast<int32_t>(payloadLength), password, tableKey)) return kDecryptionFailure;
-
-  OwnedString expanded;
-  const char *output = payload;
-  size_t outputLength = static_cast<size_t>(payloadLength);
-  if (compression == kCompressionRle) {
-    // The codec bounds a stream by its string's length prefix, and the
-    // payload lies inside the header-and-payload string: the four bytes in
-    // front of it are the name's or the filler's. So the stream goes to a
-    // string of its own; the data is freed at once, so the peak stays at
-    // the stream and its expansion.
-    OwnedString stream(os::NewByteString(payload, static_cast<uint32_t>(payloadLength)));
-    if (!stream) return kOutOfMemory;
-    data.reset();
-    if (RLECompressed(stream.get()) == 0) return kNotCompressed;
-    // The stream's own count must lie within the payload it came in.
-    const uint32_t count = ReadLittleEndian32(reinterpret_cast<const unsigned char *>(stream.get()) + 4);
-    if (count > static_cast<uint64_t>(payloadLength) - 8) return kDecompressionFailed;
-    int32_t expandedLength = 0;
-    if (RLEUncompress(stream.get(), expanded.ref(), &expandedLength) == 0 || !expanded) return kDecompressionFailed;
-    output = expanded.get();
-    outputLength = static_cast<size_t>(expandedLength);
-  }
-
-  if (progress) Print("\xFE Saving file \"%s\" ...\n", VisibleName(outputPath).c_str());
-  if (noOutputName) return kWriteFailed;
-  if (!WriteFileBytes(outputPath.c_str(), output, outputLength, true)) return kWriteFailed;
+  const ContainerPayload payload{file.get(), imageOffset, recorded, nameLength, compression};
+  const char *target = noOutputName ? nullptr : outputPath.c_str();
+  uint64_t outputLength = 0;
+  const StreamingExports *exports = Streaming();
+  const int code = exports ? DecryptStreaming(*exports, payload, password, tableKey, target, progress, &outputLength)
+                           : DecryptWholeFile(payload, password, tableKey, target, progress, &outputLength);
+  if (code != kOk) return code;
 
   if (!quiet) {
     SetAttribute(kSuccess);
-    Print("\xFE Successfully wrote%s:\n  \"%s\" (%.2f Mb)\n", attachment ? " attachment" : "", VisibleName(outputPath).c_str(),
-          static_cast<double>(outputLength) / 1048576.0);
+    Print("\xFE Successfully wrote%s:\n  \"%s\" (%.2f Mb)\n", attachment ? " attachment" : "",
+          VisibleName(outputPath).c_str(), static_cast<double>(outputLength) / 1048576.0);
     SetAttribute(attributeA | attributeB);
   }
   return kOk;

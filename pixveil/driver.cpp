@@ -12,6 +12,7 @@
 #include "output.h"
 #include "owned_string.h"
 #include "paths.h"
+#include "streaming.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/names.h"
@@ -94,6 +95,7 @@ const char *ErrorMessage(int code) {
     case 23: return "Unknown file type\n";
     case 24: return "No files found matching the filespec\n";
     case 25: return "The stored name would replace the file being decrypted\n";
+    case 26: return "File is too large for a container (the limit is just under 2 GB)\n";
     default: return nullptr;
   }
 }
@@ -110,8 +112,10 @@ void PrintSizeLine(const std::string &name, long long size) {
   SetAttribute(kNormal);
 }
 
+// Only the whole-file way holds a file in memory (several times over); a
+// streamed file needs the same few megabytes at any size.
 void WarnWhenHuge(int32_t size) {
-  if (size / 1048576.0 < 200.0) return;
+  if (size / 1048576.0 < 200.0 || Streaming()) return;
   SetAttribute(kProgress);
   Print("\xFE CAUTION - Processing files >200Mb may depend on free system memory\n");
   SetAttribute(kNormal);
@@ -304,23 +308,25 @@ void Run(int argc, char **argv) {
     if (!options.quiet) PrintSizeLine(name, os::FileSize(inputPath.c_str()));
 
     int code = kOk;
+    // No container holds a file of 2 GiB or more, nor is one that large.
+    const int32_t size = InputFileLength(inputPath.c_str());
     if (options.decrypt) {
-      const int32_t size = InputFileLength(inputPath.c_str());
-      if (size < 1) continue;
+      if (size == 0) continue;
       WarnWhenHuge(size);
-      code = DecryptFile(inputPath.c_str(), decryptDirectory.c_str(), password, kTableKey, &options.confirm,
-                         &options.replaceWithoutAsking, kNormal, 0, options.quiet);
+      code = size < 0 ? kTooLarge
+                      : DecryptFile(inputPath.c_str(), decryptDirectory.c_str(), password, kTableKey,
+                                    &options.confirm, &options.replaceWithoutAsking, kNormal, 0, options.quiet);
     } else if (options.info) {
       code = ShowFileInfo(inputPath.c_str(), name.c_str(), password, kNormal, 0);
       if (code != kOk) Print("Error %i getting file information\n", code);
       continue;
     } else {
-      const int32_t size = InputFileLength(inputPath.c_str());
-      if (size < 1) continue;
+      if (size == 0) continue;
       WarnWhenHuge(size);
-      code = EncryptFile(inputPath.c_str(), name.c_str(), outputPath.c_str(), password, kTableKey, options.compress,
-                         options.bmpOutput, options.warningText, options.foreground, options.background,
-                         options.quiet, &options.confirm, kNormal, 0);
+      code = size < 0 ? kTooLarge
+                      : EncryptFile(inputPath.c_str(), name.c_str(), outputPath.c_str(), password, kTableKey,
+                                    options.compress, options.bmpOutput, options.warningText, options.foreground,
+                                    options.background, options.quiet, &options.confirm, kNormal, 0);
     }
     if (code == kOk)
       ++processed;

@@ -59,13 +59,6 @@ bool Join(OwnedString &dest, OwnedString &source, bool huge, int *code) {
   return true;
 }
 
-bool AppendText(OwnedString &dest, const char *text) {
-  ByteString joined = AddString(dest.ref(), text);
-  if (!joined) return false;
-  dest.reset(joined);
-  return true;
-}
-
 // Case-insensitive search (ASCII letters folded) in text[from, end).
 long FindNoCase(const char *text, size_t end, size_t from, const char *needle) {
   size_t n = std::strlen(needle);
@@ -99,12 +92,18 @@ int32_t DecimalValue(const char *text, size_t length) {
 
 }  // namespace
 
-ByteString WriteRtfDocument(const char *image, int32_t imageLength, bool warningText, int *code) {
-  *code = kOk;
-  if (!image || imageLength < 1) {
-    *code = kBitmapFailed;
-    return nullptr;
+std::string DocumentOpening(bool warningText) {
+  std::string opening = std::string(kRtfHeader) + kGeneratorTag + kViewKind + kColourTable + kWarningStart;
+  if (warningText) {
+    opening += kWarningText;
+  } else {
+    OwnedString guid(CreateGUID(1));
+    opening += guid.size() > 0 ? guid.get() : kFallbackGuid;
   }
+  return opening + kWarningEnd;
+}
+
+std::string PictureOpening(int32_t imageLength) {
   // The picture's nominal size derives from the byte count, as the editor
   // computes it.
   const double bits = 8.0 * imageLength;
@@ -113,9 +112,20 @@ ByteString WriteRtfDocument(const char *image, int32_t imageLength, bool warning
   char dimensions[160];
   std::snprintf(dimensions, sizeof dimensions, "%ld\\pich%ld\\picwgoal%ld\\pichgoal%ld\\bin%ld ", width,
                 height, 15 * width, 15 * height, static_cast<long>(imageLength));
+  return kPictureStart + std::string(dimensions);
+}
 
-  OwnedString group(os::NewByteString(kPictureStart, sizeof kPictureStart - 1));
-  if (!group || !AppendText(group, dimensions)) {
+std::string DocumentClosing() { return std::string(kPictureEnd) + kDocumentEnd; }
+
+ByteString WriteRtfDocument(const char *image, int32_t imageLength, bool warningText, int *code) {
+  *code = kOk;
+  if (!image || imageLength < 1) {
+    *code = kBitmapFailed;
+    return nullptr;
+  }
+  const std::string pictureOpening = PictureOpening(imageLength);
+  OwnedString group(os::NewByteString(pictureOpening.data(), static_cast<uint32_t>(pictureOpening.size())));
+  if (!group) {
     *code = kOutOfMemory;
     return nullptr;
   }
@@ -131,19 +141,11 @@ ByteString WriteRtfDocument(const char *image, int32_t imageLength, bool warning
     return nullptr;
   }
 
-  OwnedString document(os::NewByteString(kRtfHeader, sizeof kRtfHeader - 1));
-  OwnedString guid;
-  const char *shown = kWarningText;
-  if (!warningText) {
-    guid.reset(CreateGUID(1));
-    shown = guid.size() > 0 ? guid.get() : kFallbackGuid;
-  }
-  const char *pieces[] = {kGeneratorTag, kViewKind, kColourTable, kWarningStart, shown, kWarningEnd};
-  for (const char *piece : pieces) {
-    if (!document || !AppendText(document, piece)) {
-      *code = kOutOfMemory;
-      return nullptr;
-    }
+  const std::string opening = DocumentOpening(warningText);
+  OwnedString document(os::NewByteString(opening.data(), static_cast<uint32_t>(opening.size())));
+  if (!document) {
+    *code = kOutOfMemory;
+    return nullptr;
   }
   if (!Join(document, group, group.size() > kHugeJoin, code)) return nullptr;
   group.reset();

@@ -2,6 +2,7 @@
 // header queries that go with them.
 #include "codecs/bitmap.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -86,7 +87,7 @@ BMPGeometry BMPGeometryFor(uint32_t n) {
   return g;
 }
 
-void BMPWrite(const char *data, uint32_t n, int32_t foreground, int32_t background, char *out) {
+void BMPWriteHeaders(uint32_t n, int32_t foreground, int32_t background, char *out) {
   BMPGeometry g = BMPGeometryFor(n);
   std::memset(out, 0, kBMPPixelOffset);
   out[kType] = 'B';
@@ -103,6 +104,11 @@ void BMPWrite(const char *data, uint32_t n, int32_t foreground, int32_t backgrou
   WriteLittleEndian32(out + kImageSize, n);
   WritePaletteEntry(out + kPalette, background);
   WritePaletteEntry(out + kPalette + 4, foreground);
+}
+
+void BMPWrite(const char *data, uint32_t n, int32_t foreground, int32_t background, char *out) {
+  BMPGeometry g = BMPGeometryFor(n);
+  BMPWriteHeaders(n, foreground, background, out);
   std::memcpy(out + kBMPPixelOffset, data, n);
   std::memset(out + kBMPPixelOffset + n, 0, static_cast<size_t>(g.imageBytes - n));
 }
@@ -165,6 +171,17 @@ QUENDLE_API int16_t QCALL StringToBMP(const char *data, int32_t length, ByteStri
   }
   platform::FreeString(old);
   return done;
+}
+
+QUENDLE_API int32_t QCALL BMPHeader(int32_t length, int32_t foreground, int32_t background, char *header) {
+  if (!header || length < 1) return 0;
+  auto n = static_cast<uint32_t>(length);
+  codecs::BMPGeometry g = codecs::BMPGeometryFor(n);
+  // The callers that write the image piece by piece state its length as a
+  // signed 32-bit value, as every reader of the file does.
+  if (g.fileBytes > static_cast<uint64_t>(INT32_MAX)) return 0;
+  codecs::BMPWriteHeaders(n, foreground, background, header);
+  return static_cast<int32_t>(g.fileBytes);
 }
 
 QUENDLE_API int16_t QCALL BMPToString(const char *image, ByteString *result, int32_t *resultLength) {

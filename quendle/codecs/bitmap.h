@@ -33,6 +33,10 @@ struct BMPGeometry {
 // count divided by the width, plus one.
 BMPGeometry BMPGeometryFor(uint32_t n);
 
+// Writes the 62 bytes in front of the pixel data of the image for n data
+// bytes: the two headers and the palette.
+void BMPWriteHeaders(uint32_t n, int32_t foreground, int32_t background, char *out);
+
 // Writes the whole image for data[0..n) into out, which holds
 // BMPGeometryFor(n).fileBytes bytes. Colours are 0x00BBGGRR values.
 void BMPWrite(const char *data, uint32_t n, int32_t foreground, int32_t background, char *out);

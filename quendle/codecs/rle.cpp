@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 
 #include "codecs/little_endian.h"
 #include "frame/bytestring.h"
@@ -21,13 +22,18 @@ constexpr size_t kLongestToken = kLongestCount + 1;
 
 struct CountingSink {
   uint64_t total = 0;
+  uint64_t limit = UINT64_MAX;
+  uint64_t Room() const { return limit - total; }
   void Put(unsigned char) { ++total; }
   void PutMany(const unsigned char *, size_t n) { total += n; }
+  void PutFew(const unsigned char *, size_t n) { total += n; }
   void Fill(unsigned char, size_t n) { total += n; }
 };
 
 struct WritingSink {
   unsigned char *at;
+  unsigned char *end;  // only the decoder, which the caller's capacity bounds, looks at it
+  uint64_t Room() const { return static_cast<uint64_t>(end - at); }
   void Put(unsigned char byte) { *at++ = byte; }
   void PutMany(const unsigned char *bytes, size_t n) {
     // Stretches in text are short; a library call would cost more than them.
@@ -38,18 +44,25 @@ struct WritingSink {
     }
     while (n--) *at++ = *bytes++;
   }
+  // n <= 8 bytes, with eight readable at bytes and room for eight at `at`:
+  // one unaligned store is cheaper than a loop of n.
+  void PutFew(const unsigned char *bytes, size_t n) {
+    std::memcpy(at, bytes, 8);
+    at += n;
+  }
   void Fill(unsigned char byte, size_t n) {
     std::memset(at, byte, n);
     at += n;
   }
 };
 
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+
 // Index of the first j in [from, n) with d[j] == d[j - 1], or n. Every byte
 // before it differs from its predecessor, so none of them can be the second
 // byte of a pair: the encoder copies them as literals.
 size_t EndOfLiterals(const unsigned char *d, size_t from, size_t n) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHighs = 0x8080808080808080ull;
   size_t j = from;
   // Eight positions at a time: a zero byte in (d[j..j+8) xor d[j-1..j+7))
   // marks a repeat somewhere in the word; the byte loop below finds it.
@@ -65,96 +78,214 @@ size_t EndOfLiterals(const unsigned char *d, size_t from, size_t n) {
   return j;
 }
 
+// How many of d[0..8) are literals when d[0] is one: d[0] and each byte
+// after it up to the first that repeats its predecessor (d[8] is read).
+size_t LiteralsAhead(const unsigned char *d) {
+  uint64_t here, before;
+  std::memcpy(&here, d + 1, 8);
+  std::memcpy(&before, d, 8);
+  uint64_t diff = here ^ before;
+  // The lowest flagged byte is the first zero byte of diff (flags above a
+  // zero byte may be false, never below it); byte k of a little-endian word
+  // is d[k + 1] against d[k].
+  uint64_t repeats = (diff - kOnes) & ~diff & kHighs;
+  return repeats ? 1 + static_cast<size_t>(__builtin_ctzll(repeats)) / 8 : 8;
+}
+
+// How many of d[0..limit) equal byte before the first that does not.
+size_t RunLength(const unsigned char *d, size_t limit, unsigned char byte) {
+  // Most runs in text are a pair ("ll", two spaces), so the first byte is
+  // looked at alone before whole words are compared.
+  if (limit == 0 || d[0] != byte) return 0;
+  const uint64_t pattern = kOnes * byte;
+  size_t k = 1;
+  while (k + 8 <= limit) {
+    uint64_t word;
+    std::memcpy(&word, d + k, 8);
+    if (word != pattern) break;
+    k += 8;
+  }
+  while (k < limit && d[k] == byte) ++k;
+  return k;
+}
+
 template <typename Sink>
-void EncodeRuns(const unsigned char *d, size_t n, Sink &out) {
-  unsigned prev = kRegisterStart;
+void EncodeRuns(RLEEncoderState &state, const unsigned char *d, size_t n, Sink &out) {
+  RLEEncoderState s = state;
   size_t i = 0;
-  while (i < n) {
+  for (;;) {
+    if (s.pairOpen) {
+      size_t taken = RunLength(d + i, std::min(n - i, kLongestToken - s.pairLength), s.pairByte);
+      s.pairLength += static_cast<unsigned>(taken);
+      i += taken;
+      if (s.pairLength == kLongestToken) {
+        out.Put(static_cast<unsigned char>(kLongestCount));
+        s.previous = kRegisterStart;
+        s.pairOpen = false;
+      } else if (i == n) {
+        break;  // the run may go on in the next piece
+      } else {
+        // After a count below 255 the reader takes the next byte as a literal
+        // without comparing it, so the byte that ended the run follows at once.
+        unsigned char ender = d[i++];
+        out.Put(static_cast<unsigned char>(s.pairLength - 1));
+        out.Put(ender);
+        s.previous = ender;
+        s.pairOpen = false;
+      }
+    }
+    if (i == n) break;
     unsigned char byte = d[i];
-    if (byte != prev) {
+    if (byte != s.previous) {
       // A literal: it and every following byte that differs from the one
       // before it go out unchanged, each becoming the register in turn.
       size_t end = EndOfLiterals(d, i + 1, n);
       out.PutMany(d + i, end - i);
-      prev = d[end - 1];
+      s.previous = d[end - 1];
       i = end;
       continue;
     }
     // byte repeats the register: it is the second byte of a pair.
     out.Put(byte);
-    size_t limit = std::min(n - i, kLongestToken);
-    size_t m = 1;
-    while (m < limit && d[i + m] == byte) ++m;
-    if (m == kLongestToken) {
-      out.Put(static_cast<unsigned char>(kLongestCount));
-      prev = kRegisterStart;
-      i += kLongestToken;
-    } else if (i + m == n) {
-      // A pair at the very end may leave out a zero count.
-      if (m >= 2) out.Put(static_cast<unsigned char>(m - 1));
-      i = n;
-    } else {
-      // After a count below 255 the reader takes the next byte as a literal
-      // without comparing it, so the byte that ended the run follows at once.
-      unsigned char ender = d[i + m];
-      out.Put(static_cast<unsigned char>(m - 1));
-      out.Put(ender);
-      prev = ender;
-      i += m + 1;
-    }
+    s.pairOpen = true;
+    s.pairByte = byte;
+    s.pairLength = 1;
+    ++i;
   }
+  state = s;
 }
 
 template <typename Sink>
-void DecodeRuns(const unsigned char *s, size_t count, Sink &out) {
-  unsigned prev = kRegisterStart;
-  bool literalOnly = false;
+void EndRuns(RLEEncoderState &state, Sink &out) {
+  // A pair at the very end may leave out a zero count.
+  if (state.pairOpen && state.pairLength >= 2) out.Put(static_cast<unsigned char>(state.pairLength - 1));
+  state.pairOpen = false;
+}
+
+// Returns the encoded bytes taken in; stops early only when out is full.
+template <typename Sink>
+size_t DecodeRuns(RLEDecoderState &state, const unsigned char *s, size_t count, Sink &out) {
+  RLEDecoderState st = state;
   size_t p = 0;
-  while (p < count) {
-    unsigned char byte = s[p];
-    if (!literalOnly && byte == prev) {
-      out.Put(byte);
-      unsigned copies = p + 1 < count ? s[p + 1] : 0;
-      out.Fill(byte, copies);
-      literalOnly = copies < kLongestCount;
-      prev = kRegisterStart;
-      p += 2;
+  for (;;) {
+    if (st.copiesOwed) {
+      auto now = static_cast<unsigned>(std::min<uint64_t>(st.copiesOwed, out.Room()));
+      out.Fill(st.pairByte, now);
+      st.copiesOwed -= now;
+      if (st.copiesOwed) break;
+    }
+    if (st.countPending) {
+      if (p == count) break;
+      unsigned copies = s[p++];
+      st.countPending = false;
+      st.copiesOwed = copies;
+      st.literalOnly = copies < kLongestCount;
+      st.previous = kRegisterStart;
+      continue;
+    }
+    // Whole tokens while both the count byte and room for the longest
+    // expansion are there.
+    while (p + 1 < count && out.Room() >= kLongestToken) {
+      unsigned char byte = s[p];
+      if (!st.literalOnly && byte == st.previous) {
+        out.Put(byte);
+        unsigned copies = s[p + 1];
+        out.Fill(byte, copies);
+        st.literalOnly = copies < kLongestCount;
+        st.previous = kRegisterStart;
+        p += 2;
+      } else {
+        // A literal, and after it up to seven more that each differ from the
+        // byte before them, so none can be the second byte of a pair.
+        size_t literals = 1;
+        if (p + 9 <= count) {
+          literals = LiteralsAhead(s + p);
+          out.PutFew(s + p, literals);
+        } else {
+          out.Put(byte);
+        }
+        st.previous = s[p + literals - 1];
+        st.literalOnly = false;
+        p += literals;
+      }
+    }
+    // One byte at the edges: the input's last byte, or an output almost full.
+    if (p == count || out.Room() == 0) break;
+    unsigned char byte = s[p++];
+    out.Put(byte);
+    if (!st.literalOnly && byte == st.previous) {
+      st.countPending = true;
+      st.pairByte = byte;
     } else {
-      // Byte by byte: the streams this reads are mostly text with short
-      // stretches of literals, where looking ahead costs more than it saves.
-      out.Put(byte);
-      prev = byte;
-      literalOnly = false;
-      ++p;
+      st.previous = byte;
+      st.literalOnly = false;
     }
   }
+  state = st;
+  return p;
 }
 
 const unsigned char *Bytes(const char *p) { return reinterpret_cast<const unsigned char *>(p); }
 
 }  // namespace
 
+uint64_t RLEEncodeMore(RLEEncoderState &state, const unsigned char *data, size_t n, unsigned char *out) {
+  if (!out) {
+    CountingSink counter;
+    EncodeRuns(state, data, n, counter);
+    return counter.total;
+  }
+  WritingSink writer{out, nullptr};
+  EncodeRuns(state, data, n, writer);
+  return static_cast<uint64_t>(writer.at - out);
+}
+
+uint64_t RLEEncodeEnd(RLEEncoderState &state, unsigned char *out) {
+  if (!out) {
+    CountingSink counter;
+    EndRuns(state, counter);
+    return counter.total;
+  }
+  WritingSink writer{out, nullptr};
+  EndRuns(state, writer);
+  return static_cast<uint64_t>(writer.at - out);
+}
+
 uint64_t RLEEncodedLength(const unsigned char *data, size_t n) {
-  CountingSink counter;
-  EncodeRuns(data, n, counter);
-  return counter.total;
+  RLEEncoderState state;
+  uint64_t length = RLEEncodeMore(state, data, n, nullptr);
+  return length + RLEEncodeEnd(state, nullptr);
 }
 
 void RLEEncode(const unsigned char *data, size_t n, unsigned char *out) {
-  WritingSink writer{out};
-  EncodeRuns(data, n, writer);
+  RLEEncoderState state;
+  uint64_t length = RLEEncodeMore(state, data, n, out);
+  RLEEncodeEnd(state, out + length);
+}
+
+RLEDecodeStep RLEDecodeMore(RLEDecoderState &state, const unsigned char *encoded, size_t count, unsigned char *out,
+                            size_t capacity) {
+  if (!out) {
+    CountingSink counter;
+    counter.limit = capacity;
+    size_t used = DecodeRuns(state, encoded, count, counter);
+    return {used, static_cast<size_t>(counter.total)};
+  }
+  WritingSink writer{out, out + capacity};
+  size_t used = DecodeRuns(state, encoded, count, writer);
+  return {used, static_cast<size_t>(writer.at - out)};
 }
 
 uint64_t RLEDecodedLength(const unsigned char *encoded, size_t count) {
+  RLEDecoderState state;
   CountingSink counter;
-  DecodeRuns(encoded, count, counter);
+  DecodeRuns(state, encoded, count, counter);
   return counter.total;
 }
 
-size_t RLEDecode(const unsigned char *encoded, size_t count, unsigned char *out) {
-  WritingSink writer{out};
-  DecodeRuns(encoded, count, writer);
-  return static_cast<size_t>(writer.at - out);
+size_t RLEDecode(const unsigned char *encoded, size_t count, unsigned char *out, size_t capacity) {
+  RLEDecoderState state;
+  return RLEDecodeMore(state, encoded, count, out, capacity).written;
 }
 
 int32_t RLEStreamCount(const char *stream, uint32_t available) {
@@ -188,7 +319,7 @@ int16_t RLEExpand(const char *stream, uint32_t available, ByteString *result, in
   ByteString expanded = frame::NewBinaryString(nullptr, static_cast<uint32_t>(length));
   if (!expanded) return 0;
   size_t written = RLEDecode(Bytes(stream) + kRLEHeaderSize, RLEUsableCount(stream, available),
-                             reinterpret_cast<unsigned char *>(expanded));
+                             reinterpret_cast<unsigned char *>(expanded), static_cast<uint32_t>(length));
   if (resultLength) *resultLength = static_cast<int32_t>(written);
   // Freed only now: the caller may have passed the stream's own variable.
   platform::FreeString(*result);
@@ -257,4 +388,63 @@ QUENDLE_API int32_t QCALL RLECompressedByteCount(const char *source, int32_t len
   // At most 1.5 bytes per input byte, so this stays below 2^32; hosts read it
   // as an unsigned size.
   return static_cast<int32_t>(static_cast<uint32_t>(total));
+}
+
+// One handle type for both directions, so that one call frees either; a
+// handle fed the other direction's bytes is refused.
+struct QuendleRle {
+  bool decoding = false;
+  bool ended = false;  // an encoder given its last piece takes no more
+  codecs::RLEEncoderState encoder;
+  codecs::RLEDecoderState decoder;
+};
+
+namespace {
+
+// The most input one encoder call takes: its output, at most count +
+// count / 2 + 1 bytes, must fit the 32-bit result.
+constexpr int32_t kLargestEncoderFeed = (INT32_MAX - 1) / 3 * 2;
+
+QuendleRle *NewRleStream(bool decoding) {
+  auto *stream = new (std::nothrow) QuendleRle;
+  if (stream) stream->decoding = decoding;
+  return stream;
+}
+
+}  // namespace
+
+QUENDLE_API QuendleRle *QCALL RLEEncoderStart(void) { return NewRleStream(false); }
+
+QUENDLE_API int32_t QCALL RLEEncoderFeed(QuendleRle *stream, const char *input, int32_t count, char *output,
+                                         int16_t last) {
+  if (!stream || stream->decoding || stream->ended) return -1;
+  if (count < 0 || count > kLargestEncoderFeed || (!input && count > 0)) return -1;
+  auto *out = reinterpret_cast<unsigned char *>(output);
+  uint64_t written = codecs::RLEEncodeMore(stream->encoder, codecs::Bytes(input), static_cast<size_t>(count), out);
+  if (last) {
+    written += codecs::RLEEncodeEnd(stream->encoder, out ? out + written : nullptr);
+    stream->ended = true;
+  }
+  return static_cast<int32_t>(written);
+}
+
+QUENDLE_API QuendleRle *QCALL RLEDecoderStart(void) { return NewRleStream(true); }
+
+QUENDLE_API int32_t QCALL RLEDecoderFeed(QuendleRle *stream, const char *input, int32_t count, int32_t *used,
+                                         char *output, int32_t capacity) {
+  if (used) *used = 0;
+  if (!stream || !stream->decoding || !used) return -1;
+  if (count < 0 || (!input && count > 0) || capacity < 0 || (!output && capacity > 0)) return -1;
+  // Without room nothing is written, so a null output is taken as an empty one.
+  codecs::RLEDecodeStep step =
+      codecs::RLEDecodeMore(stream->decoder, codecs::Bytes(input), static_cast<size_t>(count),
+                            reinterpret_cast<unsigned char *>(output), static_cast<size_t>(capacity));
+  *used = static_cast<int32_t>(step.used);
+  return static_cast<int32_t>(step.written);
+}
+
+QUENDLE_API int16_t QCALL RLEStreamEnd(QuendleRle *stream) {
+  if (!stream) return 0;
+  delete stream;
+  return -1;
 }

@@ -1315,5 +1315,43 @@ QUENDLE_API QuendleCipher *QCALL CipherStart(const char *password, const char *s
                                              int32_t length);
 QUENDLE_API int16_t QCALL CipherFeed(QuendleCipher *cipher, char *data, int32_t count);
 QUENDLE_API int16_t QCALL CipherEnd(QuendleCipher *cipher);
+/* Extension: the image StringToBMP makes for length data bytes, written piece
+   by piece. Writes its 62 bytes in front of the pixel data (headers and
+   palette) to header, which must hold 62 bytes, and returns the whole image's
+   length: those 62 bytes, the length data bytes, then zero bytes up to that
+   length. 0, writing nothing, for length <= 0, a null header, or an image of
+   2 GiB or more. */
+QUENDLE_API int32_t QCALL BMPHeader(int32_t length, int32_t foreground, int32_t background, char *header);
+
+/* Extension: the run-length stream of RLECompress and RLEUncompress worked in
+   pieces, for data too large to hold at once. Only the encoded bytes pass
+   through these calls; the caller writes and reads the 8-byte header (magic
+   and count) itself. Any split of the input gives exactly the bytes one whole
+   call gives.
+   RLEEncoderStart and RLEDecoderStart return a new handle, null when out of
+   memory. RLEEncoderFeed encodes the next count bytes of input into output
+   and returns the encoded bytes written; with a null output it writes nothing
+   and only counts them. last non-zero ends the stream (a run still open gets
+   its count byte). output must hold count + count / 2 + 1 bytes (never more
+   are written; 2 * count + 1 is always enough). -1, nothing changed, for a
+   null or decoder handle, count < 0 or above 1431655764, null input with
+   count > 0, or a feed after the last.
+   RLEDecoderFeed expands encoded bytes into at most capacity bytes of output,
+   stopping when it is full, and returns the bytes written; *used receives the
+   encoded bytes taken in (feed the rest again once output has been emptied).
+   Copies still owed come first, so a call with count 0 empties them; a
+   result below capacity means all input was taken and nothing is owed.
+   -1, nothing changed and *used 0 (when used is not null), for a null or
+   encoder handle, null used, count < 0, null input with count > 0,
+   capacity < 0, or null output with capacity > 0.
+   RLEStreamEnd frees a handle of either kind: -1, or 0 for a null handle. */
+typedef struct QuendleRle QuendleRle;
+QUENDLE_API QuendleRle *QCALL RLEEncoderStart(void);
+QUENDLE_API int32_t QCALL RLEEncoderFeed(QuendleRle *stream, const char *input, int32_t count, char *output,
+                                         int16_t last);
+QUENDLE_API QuendleRle *QCALL RLEDecoderStart(void);
+QUENDLE_API int32_t QCALL RLEDecoderFeed(QuendleRle *stream, const char *input, int32_t count, int32_t *used,
+                                         char *output, int32_t capacity);
+QUENDLE_API int16_t QCALL RLEStreamEnd(QuendleRle *stream);
 
 #endif /* QUENDLE_H */

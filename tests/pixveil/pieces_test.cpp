@@ -1,10 +1,13 @@
 // pieces_test.cpp -- the tool's inner pieces that the end-to-end tests reach
 // only through whole runs: the RTF wrapper and reader, the path helpers, the
-// key list of the one-key question and the number grouping.
+// key list of the one-key question, the number grouping, and the binding and
+// pipeline the streaming containers run on.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,8 @@
 #include "owned_string.h"
 #include "paths.h"
 #include "platform/files.h"
+#include "platform/replace.h"
+#include "streaming.h"
 #include "../support/scratch_dir.h"
 
 namespace {
@@ -194,6 +199,150 @@ TEST(GroupDigits, ThousandsSeparated) {
   EXPECT_EQ(pixveil::GroupDigits(1000), "1,000");
   EXPECT_EQ(pixveil::GroupDigits(1234567), "1,234,567");
   EXPECT_EQ(pixveil::GroupDigits(-1234), "-1,234");
+}
+
+// ---- streaming ---------------------------------------------------------------
+
+TEST(Streaming, TheLoadedLibraryOffersEveryChunkedExport) {
+  const pixveil::StreamingExports *exports = pixveil::Streaming();
+  ASSERT_NE(exports, nullptr) << "the tool would not stream with this library";
+  // The bound names reach the library's own functions.
+  char bound[62], direct[62];
+  EXPECT_EQ(exports->bmpHeader(5, 0x112233, 0x445566, bound), BMPHeader(5, 0x112233, 0x445566, direct));
+  EXPECT_EQ(std::string(bound, sizeof bound), std::string(direct, sizeof direct));
+  QuendleRle *decoder = exports->rleDecoderStart();
+  ASSERT_NE(decoder, nullptr);
+  EXPECT_EQ(exports->rleStreamEnd(decoder), -1);
+  testing_support::ScopedEnv wholeFile("PIXVEIL_WHOLE_FILE", "1");
+  EXPECT_EQ(pixveil::Streaming(), nullptr) << "the whole-file way cannot be chosen";
+}
+
+class StreamPayloadTest : public testing_support::ScratchDirTest {};
+
+TEST_F(StreamPayloadTest, WritesTheEncipheredPayloadOnlyWhenTheFileIsAsCounted) {
+  const pixveil::StreamingExports *exports = pixveil::Streaming();
+  ASSERT_NE(exports, nullptr);
+  const std::string counted = std::string(900000, 'a') + "tail" + std::string(300000, 'b');
+  // The expected stream and payload from the whole-buffer exports.
+  OwnedString whole(os::NewByteString(counted.data(), static_cast<uint32_t>(counted.size())));
+  OwnedString stream;
+  int32_t streamLength = 0;
+  ASSERT_EQ(RLECompress(whole.get(), stream.ref(), &streamLength), -1);
+  const auto encodedCount = static_cast<uint32_t>(streamLength - 8);
+  const auto size = static_cast<uint32_t>(counted.size());
+
+  const struct {
+    const char *title;
+    std::string content;
+    bool compressed;
+    uint32_t encodedCount;
+    int code;
+  } cases[] = {
+      {"as counted", counted, false, 0, pixveil::kOk},
+      {"as counted, compressed", counted, true, encodedCount, pixveil::kOk},
+      {"grew by a byte", counted + "x", false, 0, pixveil::kReadMismatch},
+      {"shrank", counted.substr(0, counted.size() - 1), false, 0, pixveil::kReadMismatch},
+      {"grew, compressed", counted + "x", true, encodedCount, pixveil::kReadMismatch},
+      {"other bytes of the same size, compressed", std::string(counted.size(), 'c'), true, encodedCount,
+       pixveil::kReadMismatch},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    WriteFile("in.bin", c.content);
+    pixveil::InputFile file(os::OpenFile(Path("in.bin").c_str(), "rb"));
+    ASSERT_TRUE(file);
+    const uint32_t payloadLength = c.compressed ? 8 + c.encodedCount : size;
+    QuendleCipher *cipher = exports->cipherStart("password", "580764105573", -1, static_cast<int32_t>(payloadLength));
+    ASSERT_NE(cipher, nullptr);
+    os::Replacement *output = os::BeginReplacement(Path("out.bin").c_str());
+    ASSERT_NE(output, nullptr);
+    const int code = pixveil::StreamPayload(*exports, file.get(), size, c.compressed, c.encodedCount, cipher, output);
+    exports->cipherEnd(cipher);
+    EXPECT_EQ(code, c.code);
+    if (code != pixveil::kOk) {
+      os::AbandonReplacement(output);
+      EXPECT_FALSE(Exists(Path("out.bin")));
+      continue;
+    }
+    ASSERT_TRUE(os::CommitReplacement(output));
+    std::string expected = c.compressed ? std::string(stream.get(), stream.size()) : counted;
+    ASSERT_EQ(EncryptString(&expected[0], static_cast<int32_t>(expected.size()), "password", "580764105573", -1), -1);
+    std::ifstream written(Path("out.bin"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(bytes == expected) << "the streamed payload differs from the whole-buffer one";
+    written.close();
+    std::filesystem::remove(Path("out.bin"));
+  }
+}
+
+// Numbered chunks through the three stages: every stage sees them in order,
+// and a stage that gives up stops the others without a hang.
+struct PipelineRun {
+  bool result;
+  std::vector<int> transformed, consumed;
+};
+
+PipelineRun RunNumbered(int chunks, int failProduce, int failTransform, int failConsume) {
+  PipelineRun run{false, {}, {}};
+  int next = 0;
+  pixveil::PipelineStages stages;
+  stages.produce = [&](pixveil::Chunk &chunk, bool *more) {
+    if (next == failProduce) return false;
+    std::memcpy(chunk.bytes.get(), &next, sizeof next);
+    chunk.size = sizeof next;
+    *more = ++next < chunks;
+    return true;
+  };
+  stages.transform = [&](pixveil::Chunk &chunk) {
+    int n;
+    std::memcpy(&n, chunk.bytes.get(), sizeof n);
+    if (n == failTransform) return false;
+    run.transformed.push_back(n);
+    return true;
+  };
+  stages.consume = [&](pixveil::Chunk &chunk) {
+    int n;
+    std::memcpy(&n, chunk.bytes.get(), sizeof n);
+    if (n == failConsume) return false;
+    run.consumed.push_back(n);
+    return true;
+  };
+  run.result = pixveil::RunPipeline(3, 16, stages);
+  return run;
+}
+
+TEST(Pipeline, ChunksPassEveryStageInOrder) {
+  for (int chunks : {1, 2, 3, 500}) {
+    SCOPED_TRACE(chunks);
+    PipelineRun run = RunNumbered(chunks, -1, -1, -1);
+    EXPECT_TRUE(run.result);
+    std::vector<int> expected(static_cast<size_t>(chunks));
+    for (int i = 0; i < chunks; ++i) expected[static_cast<size_t>(i)] = i;
+    EXPECT_EQ(run.transformed, expected);
+    EXPECT_EQ(run.consumed, expected);
+  }
+}
+
+TEST(Pipeline, AStageThatGivesUpStopsTheRun) {
+  const struct {
+    const char *title;
+    int failProduce, failTransform, failConsume;
+  } cases[] = {
+      {"first read fails", 0, -1, -1},
+      {"a later read fails", 200, -1, -1},
+      {"the cipher refuses", -1, 7, -1},
+      {"a write fails", -1, -1, 3},
+      {"the last write fails", -1, -1, 399},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    PipelineRun run = RunNumbered(400, c.failProduce, c.failTransform, c.failConsume);
+    EXPECT_FALSE(run.result);
+    // Nothing after the failure is written.
+    const int stop = c.failProduce >= 0 ? c.failProduce : c.failTransform >= 0 ? c.failTransform : c.failConsume;
+    EXPECT_LE(run.consumed.size(), static_cast<size_t>(stop));
+    for (size_t i = 0; i < run.consumed.size(); ++i) EXPECT_EQ(run.consumed[i], static_cast<int>(i));
+  }
 }
 
 }  // namespace

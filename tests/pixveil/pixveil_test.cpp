@@ -98,8 +98,12 @@ class PixveilTest : public ::testing::Test {
 
   RunResult Run(const std::vector<std::string> &arguments, const std::string &input = "",
                 const std::vector<std::pair<std::string, std::string>> &environment = {}) const {
-    return tooltest::RunProgram(tooltest::ToolPath(), arguments, Dir(), input, environment);
+    auto entries = way_;
+    entries.insert(entries.end(), environment.begin(), environment.end());
+    return tooltest::RunProgram(tooltest::ToolPath(), arguments, Dir(), input, entries);
   }
+  // Later runs work the given way (see kWays).
+  void Use(const std::vector<std::pair<std::string, std::string>> &way) { way_ = way; }
 
   // What an encryption run of one file prints before its result lines.
   std::string EncryptHeading(const std::string &pattern, const char *format = "RTF") const {
@@ -109,7 +113,17 @@ class PixveilTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  std::vector<std::pair<std::string, std::string>> way_;
 };
+
+// The two ways the tool works: streaming through the library's chunked
+// exports, and whole files in memory as with a library that lacks them.
+// Both must write and read the same containers.
+struct Way {
+  const char *title;
+  std::vector<std::pair<std::string, std::string>> environment;
+};
+const Way kWays[] = {{"streamed", {}}, {"whole file", {{"PIXVEIL_WHOLE_FILE", "1"}}}};
 
 // ---- command line and exit codes -------------------------------------------
 
@@ -268,34 +282,40 @@ TEST_F(PixveilTest, FilesComeBackByteForByte) {
       {"compressible text", "text.txt", std::string(5000, 'a') + "tail", {}, "RLE"},
       {"compressible text, no compression", "plain.txt", std::string(5000, 'a'), {"/NC"}, "None"},
       {"incompressible bytes", "noise.bin", RandomBytes(70000, 1), {"/BMP"}, "None"},
-      {"zero bytes inside", "zeros.bin", std::string("ab\0\0\0\0\0\0\0\0cd\0", 13) + std::string(300, '\0'), {},
+      {"zero bytes inside",
+       "zeros.bin",
+       std::string("ab\0\0\0\0\0\0\0\0cd\0", 13) + std::string(300, '\0'),
+       {},
        "None"},
       {"long name", std::string(247, 'n') + ".txt", "named", {"/BMP"}, "None"},
       {"no warning text", "guid.txt", "guid", {"/NM"}, "None"},
   };
-  for (const auto &trip : trips) {
-    SCOPED_TRACE(trip.title);
-    // The ANSI file API there stops at 260 characters for the whole path.
-    if (tooltest::OnWindows() && trip.name.size() > 150) continue;
-    const std::string sub = std::string("t") + std::to_string(&trip - trips.data());
-    fs::create_directory(dir_ / sub);
-    Write(sub + "/" + trip.name, trip.content);
-    std::vector<std::string> arguments = {sub + Sep() + trip.name, sub + "out", kPassword, "/Q"};
-    arguments.insert(arguments.end(), trip.switches.begin(), trip.switches.end());
-    ASSERT_EQ(Run(arguments).exitCode, 0);
-    const bool bmp = std::find(trip.switches.begin(), trip.switches.end(), "/BMP") != trip.switches.end();
-    const std::string container = sub + "out/" + trip.name + (bmp ? ".bmp" : ".rtf");
-    ASSERT_TRUE(Exists(container));
+  for (const Way &way : kWays) {
+    Use(way.environment);
+    for (const auto &trip : trips) {
+      SCOPED_TRACE(std::string(way.title) + ": " + trip.title);
+      // The ANSI file API there stops at 260 characters for the whole path.
+      if (tooltest::OnWindows() && trip.name.size() > 150) continue;
+      const std::string sub = std::string(&way == kWays ? "s" : "w") + std::to_string(&trip - trips.data());
+      fs::create_directory(dir_ / sub);
+      Write(sub + "/" + trip.name, trip.content);
+      std::vector<std::string> arguments = {sub + Sep() + trip.name, sub + "out", kPassword, "/Q"};
+      arguments.insert(arguments.end(), trip.switches.begin(), trip.switches.end());
+      ASSERT_EQ(Run(arguments).exitCode, 0);
+      const bool bmp = std::find(trip.switches.begin(), trip.switches.end(), "/BMP") != trip.switches.end();
+      const std::string container = sub + "out/" + trip.name + (bmp ? ".bmp" : ".rtf");
+      ASSERT_TRUE(Exists(container));
 
-    RunResult info = Run({sub + "out" + Sep() + "*.*", "/I", kPassword});
-    EXPECT_NE(info.output.find(kSq + " Compression type:       " + trip.compression + "\n"), std::string::npos)
-        << info.output;
+      RunResult info = Run({sub + "out" + Sep() + "*.*", "/I", kPassword});
+      EXPECT_NE(info.output.find(kSq + " Compression type:       " + trip.compression + "\n"), std::string::npos)
+          << info.output;
 
-    fs::remove(dir_ / sub / trip.name);
-    RunResult back = Run({sub + "out" + Sep() + "*.*", sub, kPassword, "/D", "/Q"});
-    EXPECT_EQ(back.exitCode, 0);
-    EXPECT_EQ(back.output, "");
-    EXPECT_EQ(Read(sub + "/" + trip.name), trip.content);
+      fs::remove(dir_ / sub / trip.name);
+      RunResult back = Run({sub + "out" + Sep() + "*.*", sub, kPassword, "/D", "/Q"});
+      EXPECT_EQ(back.exitCode, 0);
+      EXPECT_EQ(back.output, "");
+      EXPECT_EQ(Read(sub + "/" + trip.name), trip.content);
+    }
   }
 }
 
@@ -314,23 +334,28 @@ TEST_F(PixveilTest, DecryptionReportsWhatItWrote) {
 
 TEST_F(PixveilTest, LargeFilesShowTheirProgress) {
   const std::string content = RandomBytes(10485761, 7);  // one byte above 10 MB
-  Write("big.bin", content);
-  RunResult encrypt = Run({"big.bin", "out", kPassword, "/BMP"});
-  EXPECT_EQ(encrypt.exitCode, 0);
-  EXPECT_NE(encrypt.output.find(kSq + " big.bin - 10.00 Mb\n" + kSq + " Reading file ...\n" + kSq +
-                                " Encrypting ...\n" + kSq + " Saving BMP file out" + Sep() + "big.bin.bmp ...\n"),
-            std::string::npos)
-      << encrypt.output;
-  fs::remove(dir_ / "big.bin");
-  RunResult decrypt = Run({"out" + Sep() + "big.bin.bmp", kPassword, "/D"});
-  EXPECT_EQ(decrypt.exitCode, 0);
-  const std::string written = "out" + Sep() + "big.bin";
-  EXPECT_NE(decrypt.output.find(kSq + " Analysing file ...\n" + kSq + " Reading file ...\n" + kSq +
-                                " Decrypting ...\n" + kSq + " Saving file \"" + written + "\" ...\n" + kSq +
-                                " Successfully wrote attachment:\n  \"" + written + "\" (10.00 Mb)\n"),
-            std::string::npos)
-      << decrypt.output;
-  EXPECT_TRUE(Read("out/big.bin") == content);
+  for (const Way &way : kWays) {
+    SCOPED_TRACE(way.title);
+    Use(way.environment);
+    fs::remove_all(dir_ / "out");
+    Write("big.bin", content);
+    RunResult encrypt = Run({"big.bin", "out", kPassword, "/BMP"});
+    EXPECT_EQ(encrypt.exitCode, 0);
+    EXPECT_NE(encrypt.output.find(kSq + " big.bin - 10.00 Mb\n" + kSq + " Reading file ...\n" + kSq +
+                                  " Encrypting ...\n" + kSq + " Saving BMP file out" + Sep() + "big.bin.bmp ...\n"),
+              std::string::npos)
+        << encrypt.output;
+    fs::remove(dir_ / "big.bin");
+    RunResult decrypt = Run({"out" + Sep() + "big.bin.bmp", kPassword, "/D"});
+    EXPECT_EQ(decrypt.exitCode, 0);
+    const std::string written = "out" + Sep() + "big.bin";
+    EXPECT_NE(decrypt.output.find(kSq + " Analysing file ...\n" + kSq + " Reading file ...\n" + kSq +
+                                  " Decrypting ...\n" + kSq + " Saving file \"" + written + "\" ...\n" + kSq +
+                                  " Successfully wrote attachment:\n  \"" + written + "\" (10.00 Mb)\n"),
+              std::string::npos)
+        << decrypt.output;
+    EXPECT_TRUE(Read("out/big.bin") == content);
+  }
 }
 
 TEST_F(PixveilTest, EachDocumentWithoutWarningGetsItsOwnGuid) {
@@ -375,13 +400,17 @@ TEST_F(PixveilTest, ColourSwitchesLandInThePalette) {
 TEST_F(PixveilTest, ContainersMatchTheGoldenFilesByteForByte) {
   Write("hello.txt", "hello");
   Write("letters.txt", std::string(100, 'a'));
-  ASSERT_EQ(Run({"*.txt", kPassword, "/BMP", "/Y", "/Q"}).exitCode, 0);
-  ASSERT_EQ(Run({"*.txt", kPassword, "/Y", "/Q"}).exitCode, 0);
-  for (const char *name : {"hello.txt.bmp", "hello.txt.rtf", "letters.txt.bmp", "letters.txt.rtf"}) {
-    SCOPED_TRACE(name);
-    const std::string golden = ReadBytes(FixturePath(name));
-    ASSERT_FALSE(golden.empty());
-    EXPECT_TRUE(Read(name) == golden);
+  for (const Way &way : kWays) {
+    Use(way.environment);
+    ASSERT_EQ(Run({"*.txt", kPassword, "/BMP", "/Y", "/Q"}).exitCode, 0);
+    ASSERT_EQ(Run({"*.txt", kPassword, "/Y", "/Q"}).exitCode, 0);
+    for (const char *name : {"hello.txt.bmp", "hello.txt.rtf", "letters.txt.bmp", "letters.txt.rtf"}) {
+      SCOPED_TRACE(std::string(way.title) + ": " + name);
+      const std::string golden = ReadBytes(FixturePath(name));
+      ASSERT_FALSE(golden.empty());
+      EXPECT_TRUE(Read(name) == golden);
+      fs::remove(dir_ / name);
+    }
   }
 }
 
@@ -415,6 +444,141 @@ TEST_F(PixveilTest, GoldenContainerFollowsTheLayout) {
 
   const std::string rtf = ReadBytes(FixturePath("hello.txt.rtf"));
   EXPECT_EQ(rtf, tooltest::WrapInRtf(bmp, "Encrypted Data\\par Decrypt in Notewell or Pixveil only\\par Do Not Edit or Re-Save"));
+}
+
+// The error line the driver prints for a code.
+std::string ErrorLine(int code) {
+  static const std::map<int, std::string> messages = {
+      {7, "Failed to write output file\n"},
+      {11, "File is not encrypted\n"},
+      {13, "Decryption failure\n"},
+      {16, "Password given is not valid for this file\n"},
+      {17, "Attachment type file with unknown rilename\n"},
+      {25, "The stored name would replace the file being decrypted\n"},
+      {18, "Data is flagged as compressed but isn't (corrupted file)\n"},
+      {19, "File read mismatch reading input file\n"},
+      {20, "Data de-compression error\n"},
+      {26, "File is too large for a container (the limit is just under 2 GB)\n"},
+  };
+  auto found = messages.find(code);
+  return kSq + " Error: " + (found != messages.end() ? found->second : "Unhandled Error " + std::to_string(code) + "\n");
+}
+
+// Text with runs of every length from 1 to 600 at scattered places, so that
+// runs, pairs and 257-byte tokens fall across the edges of the chunks the
+// tool reads (512 KiB).
+std::string RunsAcrossEdges(size_t size, unsigned seed) {
+  std::mt19937 generator(seed);
+  std::string text;
+  while (text.size() < size) {
+    text += "line " + std::to_string(generator() % 100000) + ": ";
+    text.append(1 + generator() % 600, static_cast<char>('a' + generator() % 3));
+    text += '\n';
+  }
+  text.resize(size);
+  return text;
+}
+
+TEST_F(PixveilTest, StreamedContainersEqualWholeFileOnesAndOpenEitherWay) {
+  // The tool reads 512 KiB at a time; from four chunks on it writes the
+  // uncompressed container while the first pass decides, and drops it when
+  // the stream pays after all.
+  const size_t kChunk = 1 << 19;
+  std::string lateZero = RunsAcrossEdges(5 * kChunk, 3);
+  lateZero[1400000] = '\0';  // the text ends there, deep in the third chunk
+  std::string words;
+  for (int i = 0; words.size() < 4 * kChunk + 99; ++i) words += "word" + std::to_string(i % 97) + " and more text ";
+  std::string earlyZeroThenRuns = RunsAcrossEdges(kChunk + 5000, 4);
+  earlyZeroThenRuns[3] = '\0';
+  const struct {
+    const char *title;
+    std::string content;
+    std::vector<std::string> switches;
+  } cases[] = {
+      {"eight letters: the stream would be longer", std::string(8, 'a'), {}},
+      {"a hundred letters", std::string(100, 'a'), {"/BMP"}},
+      {"one chunk exactly", RunsAcrossEdges(kChunk, 1), {}},
+      {"one chunk and a byte", RunsAcrossEdges(kChunk + 1, 2), {"/BMP"}},
+      {"runs across several chunks", RunsAcrossEdges(3 * kChunk + 777, 5), {}},
+      {"runs across more chunks than are guessed", RunsAcrossEdges(5 * kChunk + 777, 9), {"/BMP"}},
+      {"text that does not compress, read whole to know", words, {}},
+      {"runs across several chunks, no compression", RunsAcrossEdges(2 * kChunk + 3, 6), {"/NC", "/BMP"}},
+      {"a zero byte deep in the text", lateZero, {}},
+      {"a zero byte at the start of a long text", earlyZeroThenRuns, {"/BMP"}},
+      {"random bytes over three chunks", RandomBytes(3 * kChunk - 1, 8), {}},
+      {"random bytes over five chunks", RandomBytes(5 * kChunk + 1, 10), {"/BMP"}},
+      {"a run that ends the file", std::string(kChunk - 1, 'z') + std::string(600, 'y'), {"/BMP"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    const bool bmp = !c.switches.empty() && c.switches.back() == "/BMP";
+    const std::string container = std::string("file.bin") + (bmp ? ".bmp" : ".rtf");
+    fs::remove_all(dir_ / "streamed");
+    fs::remove_all(dir_ / "whole");
+    Write("file.bin", c.content);
+    for (const Way &way : kWays) {
+      Use(way.environment);
+      std::vector<std::string> arguments = {"file.bin", &way == kWays ? "streamed" : "whole", kPassword, "/Q"};
+      arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
+      ASSERT_EQ(Run(arguments).exitCode, 0) << way.title;
+    }
+    const std::string streamed = Read("streamed/" + container);
+    ASSERT_FALSE(streamed.empty());
+    EXPECT_TRUE(streamed == Read("whole/" + container)) << "the two ways wrote different containers";
+    // Each way opens the other's container.
+    for (const Way &way : kWays) {
+      SCOPED_TRACE(way.title);
+      Use(way.environment);
+      const std::string source = &way == kWays ? "whole" : "streamed";
+      fs::remove_all(dir_ / "back");
+      ASSERT_EQ(Run({source + Sep() + container, "back", kPassword, "/D", "/Q"}).exitCode, 0);
+      EXPECT_TRUE(Read("back/file.bin") == c.content);
+    }
+  }
+}
+
+TEST_F(PixveilTest, MemoryCautionOnlyWhereWholeFilesAreHeld) {
+  // A sparse file of 200 MiB, decrypted: it is no container, so only the
+  // driver's lines and the refusal are printed.
+  Write("big.bin", "");
+  fs::resize_file(dir_ / "big.bin", 200ull << 20);
+  const std::string caution = kSq + " CAUTION - Processing files >200Mb may depend on free system memory\n";
+  for (const Way &way : kWays) {
+    SCOPED_TRACE(way.title);
+    Use(way.environment);
+    RunResult result = Run({"big.bin", kPassword, "/D", "/Q"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, &way == kWays ? "" : caution);
+  }
+}
+
+TEST_F(PixveilTest, InputsTooLargeForAContainerAreRefusedAtOnce) {
+  // Sparse files of zero bytes, so no disk is used. The largest payload for
+  // the name big.bin is 2147483487 bytes in a bitmap (2147483582 bytes with
+  // its headers and padding) and 2147467107 bytes in a document (the image's
+  // next row would take it past 2 GiB); see the largest() model in
+  // bench/pixveil_bench.sh. The refusal comes before any byte is read.
+  const struct {
+    const char *title;
+    unsigned long long size;
+    std::vector<std::string> switches;
+  } cases[] = {
+      {"one byte past the bitmap's limit", 2147483488ull, {"/BMP", "/NC"}},
+      {"one byte past the document's limit", 2147467108ull, {"/NC"}},
+      {"zero bytes that do not compress", 2147467108ull, {}},
+      {"two gibibytes", 2147483648ull, {"/BMP"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    Write("big.bin", "");
+    fs::resize_file(dir_ / "big.bin", c.size);
+    std::vector<std::string> arguments = {"big.bin", kPassword, "/Y"};
+    arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
+    RunResult result = Run(arguments);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.output.find(ErrorLine(26)), std::string::npos) << result.output;
+    EXPECT_EQ(Files(), std::vector<std::string>{"big.bin"});
+  }
 }
 
 // ---- decryption of editor documents and hostile files -----------------------
@@ -494,22 +658,6 @@ struct HostileCase {
   int code;
 };
 
-std::string ErrorLine(int code) {
-  static const std::map<int, std::string> messages = {
-      {7, "Failed to write output file\n"},
-      {11, "File is not encrypted\n"},
-      {13, "Decryption failure\n"},
-      {16, "Password given is not valid for this file\n"},
-      {17, "Attachment type file with unknown rilename\n"},
-      {25, "The stored name would replace the file being decrypted\n"},
-      {18, "Data is flagged as compressed but isn't (corrupted file)\n"},
-      {19, "File read mismatch reading input file\n"},
-      {20, "Data de-compression error\n"},
-  };
-  auto found = messages.find(code);
-  return kSq + " Error: " + (found != messages.end() ? found->second : "Unhandled Error " + std::to_string(code) + "\n");
-}
-
 ContainerSpec Named(const std::string &name) {
   ContainerSpec spec;
   spec.name = name;
@@ -558,7 +706,13 @@ TEST_F(PixveilTest, HostileContainersAreRefusedWithTheirCode) {
       {"name with a terminal escape", tooltest::BuildBmpContainer(Named("x\x1b]0;owned\x07.txt")), 17},
       {"name with a line break", tooltest::BuildBmpContainer(Named("a\nb.txt")), 17},
       {"name with DEL", tooltest::BuildBmpContainer(Named("a\x7f.txt")), 17},
-      {"lying recorded size", [] { ContainerSpec s = Named("x.txt"); s.recordedSizeDelta = 1000; return tooltest::BuildBmpContainer(s); }(), 16},
+      {"lying recorded size",
+       [] {
+         ContainerSpec s = Named("x.txt");
+         s.recordedSizeDelta = 1000;
+         return tooltest::BuildBmpContainer(s);
+       }(),
+       16},
       {"truncated bitmap", goodBmp.substr(0, goodBmp.size() - 10), 16},
       {"truncated document", truncatedRtf, 19},
       {"document cut inside the header", headerCut, 1},
@@ -570,20 +724,23 @@ TEST_F(PixveilTest, HostileContainersAreRefusedWithTheirCode) {
       {"no known format, RLE flag without stream", tooltest::BuildBmpContainer(noFormatNotRle), 18},
       {"no known format, lying image size", noFormatLyingImageSize, 13},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.title);
-    fs::remove_all(dir_ / "in");
-    fs::remove_all(dir_ / "out");
-    fs::create_directory(dir_ / "in");
-    fs::create_directory(dir_ / "out");
-    Write("in/victim.bin", c.file);
-    RunResult result = Run({"in" + Sep() + "victim.bin", "out", kPassword, "/D"});
-    EXPECT_EQ(result.exitCode, 0);
-    const std::string tail = ErrorLine(c.code);
-    ASSERT_GE(result.output.size(), tail.size());
-    EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail) << result.output;
-    EXPECT_TRUE(fs::is_empty(dir_ / "out"));
-    EXPECT_FALSE(Exists("escape.txt"));
+  for (const Way &way : kWays) {
+    Use(way.environment);
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(way.title) + ": " + c.title);
+      fs::remove_all(dir_ / "in");
+      fs::remove_all(dir_ / "out");
+      fs::create_directory(dir_ / "in");
+      fs::create_directory(dir_ / "out");
+      Write("in/victim.bin", c.file);
+      RunResult result = Run({"in" + Sep() + "victim.bin", "out", kPassword, "/D"});
+      EXPECT_EQ(result.exitCode, 0);
+      const std::string tail = ErrorLine(c.code);
+      ASSERT_GE(result.output.size(), tail.size());
+      EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail) << result.output;
+      EXPECT_TRUE(fs::is_empty(dir_ / "out"));
+      EXPECT_FALSE(Exists("escape.txt"));
+    }
   }
 }
 
@@ -861,8 +1018,8 @@ TEST_F(PixveilTest, DirectoryInTheOutputsPlaceIsNotOfferedForOverwriting) {
 }
 
 TEST_F(PixveilTest, SizesOfTwoGibibytesAndMoreArePrintedAsTheyAre) {
-  // Sparse files: their size costs no disk. The pipelines cannot hold them
-  // and skip them, as before.
+  // Sparse files: their size costs no disk. No container holds them, and
+  // the run says so for each.
   const struct {
     unsigned long long size;
     const char *shown;
@@ -878,6 +1035,7 @@ TEST_F(PixveilTest, SizesOfTwoGibibytesAndMoreArePrintedAsTheyAre) {
     RunResult result = Run({"big.bin", kPassword, "/Y"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.output.find(kSq + " big.bin - " + c.shown + " Mb\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(ErrorLine(26)), std::string::npos) << result.output;
     EXPECT_EQ(Files(), std::vector<std::string>{"big.bin"});
   }
 }

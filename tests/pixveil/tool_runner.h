@@ -20,7 +20,7 @@ std::string ToolPath();
 std::string ProgramDirectory();
 
 // Runs program with arguments in directory, input fed to standard input
-// (then end of input); environment entries are added (Linux only).
+// (then end of input); environment entries are added.
 RunResult RunProgram(const std::string &program, const std::vector<std::string> &arguments,
                      const std::string &directory, const std::string &input,
                      const std::vector<std::pair<std::string, std::string>> &environment = {});

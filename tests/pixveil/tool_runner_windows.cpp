@@ -50,8 +50,19 @@ std::string TempName(const char *prefix) {
 
 RunResult RunProgram(const std::string &program, const std::vector<std::string> &arguments,
                      const std::string &directory, const std::string &input,
-                     const std::vector<std::pair<std::string, std::string>> &) {
+                     const std::vector<std::pair<std::string, std::string>> &environment) {
   RunResult result;
+  // The child inherits this process's environment, so the entries are set
+  // here for the run and put back as they were afterwards.
+  std::vector<std::pair<std::string, std::string>> saved;
+  std::vector<bool> wasSet;
+  for (const auto &entry : environment) {
+    char value[32768];
+    DWORD length = GetEnvironmentVariableA(entry.first.c_str(), value, sizeof value);
+    wasSet.push_back(length > 0 && length < sizeof value);
+    saved.emplace_back(entry.first, wasSet.back() ? std::string(value, length) : std::string());
+    SetEnvironmentVariableA(entry.first.c_str(), entry.second.c_str());
+  }
   const std::string inName = TempName("pvi"), outName = TempName("pvo");
   {
     std::ofstream file(inName, std::ios::binary);
@@ -70,8 +81,11 @@ RunResult RunProgram(const std::string &program, const std::vector<std::string> 
   startup.hStdOutput = out;
   startup.hStdError = out;
   PROCESS_INFORMATION process = {};
-  if (CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
-                     directory.c_str(), &startup, &process)) {
+  const bool started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
+                                     directory.c_str(), &startup, &process);
+  for (size_t i = 0; i < saved.size(); ++i)
+    SetEnvironmentVariableA(saved[i].first.c_str(), wasSet[i] ? saved[i].second.c_str() : nullptr);
+  if (started) {
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);

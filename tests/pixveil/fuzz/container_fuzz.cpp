@@ -1,5 +1,6 @@
 // container_fuzz.cpp -- libFuzzer target for the paths that read files made
-// by others: decryption and the information report, on any bytes at all.
+// by others: decryption (streamed or whole-file) and the information report,
+// on any bytes at all.
 #include <unistd.h>
 
 #include <cstdint>
@@ -52,9 +53,14 @@ void PatchForPassword(std::string *bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static Workspace workspace;
   // An odd first byte asks for the recorded size to be made right for the
-  // password, so the fuzzer reaches the stages behind the password check.
+  // password, so the fuzzer reaches the stages behind the password check;
+  // its next bit picks the whole-file reader over the streaming one.
   if (size == 0) return 0;
   const bool patch = data[0] & 1;
+  if (data[0] & 2)
+    setenv("PIXVEIL_WHOLE_FILE", "1", 1);
+  else
+    unsetenv("PIXVEIL_WHOLE_FILE");
   std::string bytes(reinterpret_cast<const char *>(data) + 1, size - 1);
   if (patch) PatchForPassword(&bytes);
   {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codecs/bitmap.h"
+#include "codecs/little_endian.h"
 #include "frame/bytestring.h"
 #include "platform/automation.h"
 #include "quendle.h"
@@ -105,6 +106,34 @@ TEST(BMPGeometry, EveryImageHoldsItsDataInWholeRows) {
     ASSERT_GE(g.imageBytes, n) << n;
     ASSERT_EQ(g.imageBytes, uint64_t{g.width} * g.height / 8) << n;
   }
+}
+
+TEST(BMPHeader, GivesTheFrontAndLengthOfTheImageStringToBMPMakes) {
+  for (uint32_t n : {1u, 5u, 124u, 125u, 128u, 1000u, 65536u, 300001u}) {
+    SCOPED_TRACE(n);
+    const std::string data(n, '\x5A');
+    ByteString image = nullptr;
+    int32_t imageLength = 0;
+    ASSERT_EQ(StringToBMP(data.data(), static_cast<int32_t>(n), &image, &imageLength, 0x123456, 0xABCDEF), -1);
+    char header[62];
+    EXPECT_EQ(BMPHeader(static_cast<int32_t>(n), 0x123456, 0xABCDEF, header), imageLength);
+    EXPECT_EQ(std::string(header, 62), std::string(image, 62));
+    platform::FreeString(image);
+  }
+}
+
+TEST(BMPHeader, RefusesImagesOfTwoGibibytesAndMore) {
+  // 2147483519 data bytes make an image of 131040 x 131104 pixels,
+  // 2147483582 bytes in all; one data byte more needs another row.
+  char header[62];
+  EXPECT_EQ(BMPHeader(2147483519, 0, 0xFFFFFF, header), 2147483582);
+  EXPECT_EQ(codecs::ReadLittleEndian32(header + 34), 2147483519u);
+  std::memset(header, 'x', sizeof header);
+  EXPECT_EQ(BMPHeader(2147483520, 0, 0xFFFFFF, header), 0);
+  EXPECT_EQ(header[0], 'x') << "nothing is written for a refused length";
+  EXPECT_EQ(BMPHeader(0, 0, 0, header), 0);
+  EXPECT_EQ(BMPHeader(-5, 0, 0, header), 0);
+  EXPECT_EQ(BMPHeader(10, 0, 0, nullptr), 0);
 }
 
 class StringToBMPSizes : public ::testing::TestWithParam<SizeCase> {};
