@@ -67,17 +67,6 @@ void FillScalar(DrawStream &stream, uint8_t *out) {
 // unaligned ones: the Windows stacks do not promise 32- or 64-byte alignment.
 static_assert(kDrawLanes == 16, "the vector fillers hold sixteen chains");
 
-// SSE2 has no 32-bit multiply that keeps the low halves, so each register
-// multiplies its even and its odd lanes separately and puts them back together.
-__attribute__((target("sse2"))) __m128i AdvanceLanes(__m128i x, LcgJump jump) {
-  const __m128i multiplier = _mm_set1_epi32(static_cast<int>(jump.multiplier));
-  const __m128i even = _mm_mul_epu32(x, multiplier);
-  const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(x, 32), multiplier);
-  return _mm_add_epi32(_mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                                          _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0))),
-                       _mm_set1_epi32(static_cast<int>(jump.increment)));
-}
-
 // Bits 16..31 of each lane's state as a signed value, which the pack to 16
 // bits keeps exactly; the mask keeps their low byte, the draw, so that the
 // pack to bytes that follows cannot saturate.
@@ -85,20 +74,34 @@ __attribute__((target("sse2"))) __m128i DrawWords(__m128i a, __m128i b) {
   return _mm_and_si128(_mm_packs_epi32(_mm_srai_epi32(a, 16), _mm_srai_epi32(b, 16)), _mm_set1_epi16(0xFF));
 }
 
-// Each round comes straight from the block's first (see DrawStream::jumps),
-// so the rounds' multiplies do not wait for each other.
+// SSE2 has no 32-bit multiply that keeps the low halves, only one of the low
+// halves of 64-bit lanes, so this filler keeps two chains per register, each
+// in the low half of a 64-bit lane (the high halves hold junk no one reads),
+// and computes each round straight from the block's first (see
+// DrawStream::jumps), so that the rounds do not wait for each other.
 __attribute__((target("sse2"))) void FillSse2(DrawStream &stream, uint8_t *out) {
-  constexpr int kRegisters = kDrawLanes / 4;
+  constexpr int kRegisters = kDrawLanes / 2;
   __m128i first[kRegisters];
-  for (int q = 0; q < kRegisters; ++q) first[q] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(stream.state) + q);
-  for (int m = 0; m < kStreamRounds; ++m) {
-    __m128i lanes[kRegisters];
-    for (int q = 0; q < kRegisters; ++q) lanes[q] = m ? AdvanceLanes(first[q], stream.jumps[m]) : first[q];
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + m * kDrawLanes),
-                     _mm_packus_epi16(DrawWords(lanes[0], lanes[1]), DrawWords(lanes[2], lanes[3])));
-  }
   for (int q = 0; q < kRegisters; ++q) {
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(stream.state) + q, AdvanceLanes(first[q], stream.jumps[kStreamRounds]));
+    first[q] = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(stream.state + 2 * q)),
+                                  _mm_setzero_si128());
+  }
+  for (int m = 0; m <= kStreamRounds; ++m) {
+    const __m128i multiplier = _mm_set1_epi32(static_cast<int>(stream.jumps[m].multiplier));
+    const __m128i increment = _mm_set1_epi32(static_cast<int>(stream.jumps[m].increment));
+    __m128i states[kRegisters / 2];  // the round's sixteen states, four to a register
+    for (int q = 0; q < kRegisters; q += 2) {
+      const __m128i even = _mm_add_epi32(_mm_mul_epu32(first[q], multiplier), increment);
+      const __m128i odd = _mm_add_epi32(_mm_mul_epu32(first[q + 1], multiplier), increment);
+      states[q / 2] = _mm_castps_si128(
+          _mm_shuffle_ps(_mm_castsi128_ps(even), _mm_castsi128_ps(odd), _MM_SHUFFLE(2, 0, 2, 0)));
+    }
+    if (m == kStreamRounds) {
+      for (int q = 0; q < kRegisters / 2; ++q) _mm_storeu_si128(reinterpret_cast<__m128i *>(stream.state) + q, states[q]);
+      break;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + m * kDrawLanes),
+                     _mm_packus_epi16(DrawWords(states[0], states[1]), DrawWords(states[2], states[3])));
   }
 }
 
