@@ -234,7 +234,7 @@ const volatile size_t kHiddenZero = 0;
 // read the entry ahead of them and start over whenever one of them turns out
 // to have written it. Adding the byte's draw masked by a hidden zero to the
 // address makes the read wait for the draw, and so, in practice, for the
-// earlier exchanges' addresses (measured: about 10% faster).
+// earlier exchanges' addresses (measured: about 7% faster).
 void TableBytes(CipherState &state, uint8_t *out, uint32_t count) {
   // A block holds the draws of one pass over the table, and blocks start
   // with the pass, so draw n of the block goes with table entry n: one index

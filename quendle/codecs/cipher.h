@@ -24,7 +24,7 @@ constexpr uint32_t kZeroSeedSubstitute = 1;
 // the one byte the cipher uses (bits 16..23 of the state). The draws form one
 // stream in the simple mode (draw n for byte n) and two in the table mode
 // (draws 2n and 2n + 1 for byte n), so that a loop reads the draws it needs
-// side by side, eight at a time if it likes.
+// side by side, a word at a time if it likes.
 constexpr int kDrawLanes = 16;
 // Long enough to amortise the filling, short enough for the filled draws to
 // stay in the nearest cache and for the filling to overlap the byte loop.
