@@ -217,11 +217,14 @@ void SimpleBytes(CipherState &state, uint8_t *out, uint32_t count) {
   state.passwordPosition = (state.passwordPosition + count) % state.passwordLength;
 }
 
-// Exchanges two table entries (the same one when r == r2).
-inline void Exchange(uint8_t *table, uint8_t r, uint8_t r2) {
-  const uint8_t a = table[r];
-  table[r] = table[r2];
-  table[r2] = a;
+// Exchanges two table entries (the same one when r == r2); returns the one
+// that was at r. (Addressed through state, the entries are reached from the
+// state's address and the index alone, without computing their addresses.)
+inline uint8_t Exchange(CipherState &state, uint8_t r, uint8_t r2) {
+  const uint8_t a = state.table[r];
+  state.table[r] = state.table[r2];
+  state.table[r2] = a;
+  return a;
 }
 
 // A zero the compiler cannot see through, read once per call (see TableBytes).
@@ -232,9 +235,10 @@ const volatile size_t kHiddenZero = 0;
 // The address of a byte's table entry is known at once, while those of the
 // exchanges before it wait for their draws to load, so the processor would
 // read the entry ahead of them and start over whenever one of them turns out
-// to have written it. Adding the byte's draw masked by a hidden zero to the
-// address makes the read wait for the draw, and so, in practice, for the
-// earlier exchanges' addresses (measured: about 7% faster).
+// to have written it. Adding an entry the previous byte's exchange read,
+// masked by a hidden zero, to the address makes the read wait for that
+// exchange, and so, in practice, for the earlier exchanges' addresses
+// (measured: about 13% faster than reading at once).
 void TableBytes(CipherState &state, uint8_t *out, uint32_t count) {
   // A block holds the draws of one pass over the table, and blocks start
   // with the pass, so draw n of the block goes with table entry n: one index
@@ -244,20 +248,23 @@ void TableBytes(CipherState &state, uint8_t *out, uint32_t count) {
   const size_t end = first + count;
   const size_t zero = kHiddenZero;
   size_t n = first;
+  uint8_t exchanged = 0;  // by the previous byte
   for (; end - n >= kGroupBytes; n += kGroupBytes) {
     Word key = 0;
     for (size_t j = 0; j < kGroupBytes; ++j) {
       const uint8_t r = state.draws[0][n + j];
-      key |= Word{state.table[n + j + (r & zero)]} << (8 * j);  // read before the exchange, which may move it
-      Exchange(state.table, r, state.draws[1][n + j]);
+      const uint8_t r2 = state.draws[1][n + j];
+      key |= Word{state.table[n + j + (exchanged & zero)]} << (8 * j);  // read before the exchange, which may move it
+      exchanged = Exchange(state, r, r2);
     }
     uint8_t *data = out + (n - first);
     StoreWord(data, LoadWord(data) ^ key ^ LoadWord(state.draws[0] + n));
   }
   for (; n < end; ++n) {
     const uint8_t r = state.draws[0][n];
-    out[n - first] ^= state.table[n + (r & zero)] ^ r;
-    Exchange(state.table, r, state.draws[1][n]);
+    const uint8_t r2 = state.draws[1][n];
+    out[n - first] ^= state.table[n + (exchanged & zero)] ^ r;
+    exchanged = Exchange(state, r, r2);
   }
 }
 
