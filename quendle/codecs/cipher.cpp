@@ -5,10 +5,12 @@
 //
 // A byte-at-a-time loop waits on two dependent LCG multiplies per byte in
 // table mode. The draws depend only on the seed, so they are computed ahead in
-// blocks (see DrawBlock) with the widest vector unit the processor has, and
+// blocks (see DrawStream) with the widest vector unit the processor has, and
 // the byte loops only look them up; the table exchanges stay strictly in
-// order, since each one changes the table the next byte reads. The whole state
-// lives in a CipherState, so the data can also be fed in chunks.
+// order, since each one changes the table the next byte reads. What limits the
+// table mode then is the count of loads and stores per byte, so the draws are
+// packed one byte each and the data is read and written a word at a time. The
+// whole state lives in a CipherState, so the data can also be fed in chunks.
 #include "codecs/cipher.h"
 
 #include <algorithm>
@@ -30,112 +32,145 @@ namespace {
 
 constexpr uint32_t kGoldenRatio = 2654435769u;  // 0x9E3779B9
 constexpr int kTableSize = 256;
-// A block feeds kBlockDraws / 2 table-mode bytes (two draws each), a whole
-// fraction of the table, and blocks start at byte multiples of it, so the
-// bytes of one block never wrap round the table.
-constexpr uint32_t kTableBlockBytes = kBlockDraws / 2;
-static_assert(kTableSize % kTableBlockBytes == 0, "table-mode blocks line up with the table");
 
-constexpr LcgJump kRoundJump = LcgJumpAhead(kDrawChains);
+// The byte loops gather a machine word of keystream bytes, byte j of the
+// group at bits 8j, and XOR it with the data loaded as one word (a 64-bit
+// word would not fit the 32-bit processor's few registers).
+using Word = size_t;
+constexpr size_t kGroupBytes = sizeof(Word);
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "keystream words are assembled little-endian");
 
 uint32_t CipherSeed(uint32_t seed) { return seed ? seed : kZeroSeedSubstitute; }
 
-DrawChains StartChains(uint32_t seed) {
-  DrawChains chains;
-  uint32_t state = seed;
-  for (uint32_t &chain : chains.state) chain = state = LcgAdvance(state, LcgJumpAhead(1));
-  return chains;
+Word LoadWord(const uint8_t *at) {
+  Word word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
 }
+void StoreWord(uint8_t *at, Word word) { std::memcpy(at, &word, sizeof word); }
 
-void FillScalar(DrawChains &chains, DrawBlock &block) {
-  uint32_t state[kDrawChains];
-  std::memcpy(state, chains.state, sizeof state);
-  for (int round = 0; round < kBlockDraws; round += kDrawChains) {
-    uint8_t *slot = block.slots + round * kDrawSlotBytes + kDrawByteOffset;
-    for (int j = 0; j < kDrawChains; ++j) {
-      slot[j * kDrawSlotBytes] = static_cast<uint8_t>(state[j] >> 16);
-      state[j] = LcgAdvance(state[j], kRoundJump);
+void FillScalar(DrawStream &stream, uint8_t *out) {
+  uint32_t state[kDrawLanes];
+  std::memcpy(state, stream.state, sizeof state);
+  const LcgJump round = stream.jumps[1];
+  for (int n = 0; n < kStreamDraws; n += kDrawLanes) {
+    for (int j = 0; j < kDrawLanes; ++j) {
+      out[n + j] = static_cast<uint8_t>(state[j] >> 16);
+      state[j] = LcgAdvance(state[j], round);
     }
   }
-  std::memcpy(chains.state, state, sizeof state);
+  std::memcpy(stream.state, state, sizeof state);
 }
 
 #if defined(QUENDLE_X86_VECTORS)
-// The vector fillers keep each chain in the low half of a 64-bit lane:
-// _mm*_mul_epu32 multiplies exactly those halves, and the lane is stored
-// whole, which on these little-endian targets puts state bits 16..23 at byte
-// 2 of the draw's slot (the high halves hold junk no one reads). Stores are
+// The vector fillers hold one chain per 32-bit lane. Loads and stores are
 // unaligned ones: the Windows stacks do not promise 32- or 64-byte alignment.
-static_assert(kDrawSlotBytes == 8 && kDrawByteOffset == 2, "slot layout of the vector fillers");
-static_assert(kDrawChains == 8, "the vector fillers hold eight chains");
+static_assert(kDrawLanes == 16, "the vector fillers hold sixteen chains");
 
-__attribute__((target("sse2"))) void FillSse2(DrawChains &chains, DrawBlock &block) {
-  constexpr int kRegisters = kDrawChains / 2;
-  const __m128i multiplier = _mm_set1_epi64x(kRoundJump.multiplier);
-  const __m128i increment = _mm_set1_epi64x(kRoundJump.increment);
-  __m128i lanes[kRegisters];
+// Bits 16..31 of each lane's state as a signed value, which the pack to 16
+// bits keeps exactly; the mask keeps their low byte, the draw, so that the
+// pack to bytes that follows cannot saturate.
+__attribute__((target("sse2"))) __m128i DrawWords(__m128i a, __m128i b) {
+  return _mm_and_si128(_mm_packs_epi32(_mm_srai_epi32(a, 16), _mm_srai_epi32(b, 16)), _mm_set1_epi16(0xFF));
+}
+
+// SSE2 has no 32-bit multiply that keeps the low halves, only one of the low
+// halves of 64-bit lanes, so this filler keeps two chains per register, each
+// in the low half of a 64-bit lane (the high halves hold junk no one reads),
+// and computes each round straight from the block's first (see
+// DrawStream::jumps), so that the rounds do not wait for each other.
+__attribute__((target("sse2"))) void FillSse2(DrawStream &stream, uint8_t *out) {
+  constexpr int kRegisters = kDrawLanes / 2;
+  __m128i first[kRegisters];
   for (int q = 0; q < kRegisters; ++q) {
-    lanes[q] = _mm_set_epi64x(chains.state[2 * q + 1], chains.state[2 * q]);
+    first[q] = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(stream.state + 2 * q)),
+                                  _mm_setzero_si128());
   }
-  for (int round = 0; round < kBlockDraws; round += kDrawChains) {
-    auto *out = reinterpret_cast<__m128i *>(block.slots + round * kDrawSlotBytes);
-    for (int q = 0; q < kRegisters; ++q) {
-      _mm_storeu_si128(out + q, lanes[q]);
-      lanes[q] = _mm_add_epi32(_mm_mul_epu32(lanes[q], multiplier), increment);
+  for (int m = 0; m <= kStreamRounds; ++m) {
+    const __m128i multiplier = _mm_set1_epi32(static_cast<int>(stream.jumps[m].multiplier));
+    const __m128i increment = _mm_set1_epi32(static_cast<int>(stream.jumps[m].increment));
+    __m128i states[kRegisters / 2];  // the round's sixteen states, four to a register
+    for (int q = 0; q < kRegisters; q += 2) {
+      const __m128i even = _mm_add_epi32(_mm_mul_epu32(first[q], multiplier), increment);
+      const __m128i odd = _mm_add_epi32(_mm_mul_epu32(first[q + 1], multiplier), increment);
+      states[q / 2] = _mm_castps_si128(
+          _mm_shuffle_ps(_mm_castsi128_ps(even), _mm_castsi128_ps(odd), _MM_SHUFFLE(2, 0, 2, 0)));
+    }
+    if (m == kStreamRounds) {
+      for (int q = 0; q < kRegisters / 2; ++q) _mm_storeu_si128(reinterpret_cast<__m128i *>(stream.state) + q, states[q]);
+      break;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + m * kDrawLanes),
+                     _mm_packus_epi16(DrawWords(states[0], states[1]), DrawWords(states[2], states[3])));
+  }
+}
+
+// The wider fillers keep kRoundsInFlight consecutive rounds in registers and
+// move each kRoundsInFlight rounds at a time: independent multiplies in short
+// chains, with multipliers that stay in registers (measured: faster than
+// computing every round from the first, as the SSE2 filler does, and than
+// one round after another).
+constexpr int kRoundsInFlight = 4;
+static_assert(kStreamRounds % kRoundsInFlight == 0, "blocks hold whole sets of rounds in flight");
+
+__attribute__((target("avx2"))) void FillAvx2(DrawStream &stream, uint8_t *out) {
+  // The packs work within 128-bit halves, leaving the dwords of draw bytes in
+  // the order 0-3, 8-11, 0-3, 8-11, 4-7, 12-15, ...; this puts them back.
+  const __m256i drawOrder = _mm256_setr_epi32(0, 4, 1, 5, 0, 0, 0, 0);
+  const __m256i byteMask = _mm256_set1_epi16(0xFF);
+  const LcgJump jump = stream.jumps[kRoundsInFlight];
+  const __m256i multiplier = _mm256_set1_epi32(static_cast<int>(jump.multiplier));
+  const __m256i increment = _mm256_set1_epi32(static_cast<int>(jump.increment));
+  __m256i low[kRoundsInFlight], high[kRoundsInFlight];
+  low[0] = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(stream.state));
+  high[0] = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(stream.state + 8));
+  for (int i = 1; i < kRoundsInFlight; ++i) {
+    const __m256i m = _mm256_set1_epi32(static_cast<int>(stream.jumps[i].multiplier));
+    const __m256i c = _mm256_set1_epi32(static_cast<int>(stream.jumps[i].increment));
+    low[i] = _mm256_add_epi32(_mm256_mullo_epi32(low[0], m), c);
+    high[i] = _mm256_add_epi32(_mm256_mullo_epi32(high[0], m), c);
+  }
+  for (int n = 0; n < kStreamDraws; n += kRoundsInFlight * kDrawLanes) {
+    for (int i = 0; i < kRoundsInFlight; ++i) {
+      // As in DrawWords: exact packs, then the draw bytes.
+      const __m256i words = _mm256_and_si256(
+          _mm256_packs_epi32(_mm256_srai_epi32(low[i], 16), _mm256_srai_epi32(high[i], 16)), byteMask);
+      const __m256i bytes = _mm256_packus_epi16(words, words);
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(out + n + i * kDrawLanes),
+                       _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(bytes, drawOrder)));
+      low[i] = _mm256_add_epi32(_mm256_mullo_epi32(low[i], multiplier), increment);
+      high[i] = _mm256_add_epi32(_mm256_mullo_epi32(high[i], multiplier), increment);
     }
   }
-  for (int q = 0; q < kRegisters; ++q) {
-    chains.state[2 * q] = static_cast<uint32_t>(_mm_cvtsi128_si32(lanes[q]));
-    chains.state[2 * q + 1] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(lanes[q], 8)));
-  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i *>(stream.state), low[0]);
+  _mm256_storeu_si256(reinterpret_cast<__m256i *>(stream.state + 8), high[0]);
 }
 
-__attribute__((target("avx2"))) void FillAvx2(DrawChains &chains, DrawBlock &block) {
-  const __m256i multiplier = _mm256_set1_epi64x(kRoundJump.multiplier);
-  const __m256i increment = _mm256_set1_epi64x(kRoundJump.increment);
-  __m256i low = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i *>(chains.state)));
-  __m256i high = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i *>(chains.state + 4)));
-  for (int round = 0; round < kBlockDraws; round += kDrawChains) {
-    auto *out = reinterpret_cast<__m256i *>(block.slots + round * kDrawSlotBytes);
-    _mm256_storeu_si256(out, low);
-    _mm256_storeu_si256(out + 1, high);
-    low = _mm256_add_epi32(_mm256_mul_epu32(low, multiplier), increment);
-    high = _mm256_add_epi32(_mm256_mul_epu32(high, multiplier), increment);
-  }
-  const __m256i lowHalves = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
-  _mm_storeu_si128(reinterpret_cast<__m128i *>(chains.state),
-                   _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(low, lowHalves)));
-  _mm_storeu_si128(reinterpret_cast<__m128i *>(chains.state + 4),
-                   _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(high, lowHalves)));
-}
-
-// One register holds a whole round, so two registers hold two consecutive
-// rounds and each jumps two rounds at a time: two independent multiplies in
-// flight instead of one chain of them.
-constexpr LcgJump kDoubleRoundJump = LcgJumpAhead(2 * kDrawChains);
-static_assert((kBlockDraws / kDrawChains) % 2 == 0, "blocks hold whole pairs of rounds");
-
-__attribute__((target("avx512f"))) void FillAvx512(DrawChains &chains, DrawBlock &block) {
+__attribute__((target("avx512f"))) void FillAvx512(DrawStream &stream, uint8_t *out) {
   // The zero-masked forms: the plain ones start from an "undefined" register
   // that some compilers warn about as uninitialised.
-  const __mmask8 kAllLanes = 0xFF;
-  const __m512i multiplier = _mm512_set1_epi64(kDoubleRoundJump.multiplier);
-  const __m512i increment = _mm512_set1_epi64(kDoubleRoundJump.increment);
-  __m512i even = _mm512_maskz_cvtepu32_epi64(kAllLanes, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(chains.state)));
-  __m512i odd = _mm512_add_epi32(_mm512_maskz_mul_epu32(kAllLanes, even, _mm512_set1_epi64(kRoundJump.multiplier)),
-                                 _mm512_set1_epi64(kRoundJump.increment));
-  for (int round = 0; round < kBlockDraws; round += 2 * kDrawChains) {
-    uint8_t *out = block.slots + round * kDrawSlotBytes;
-    _mm512_storeu_si512(out, even);
-    _mm512_storeu_si512(out + kDrawChains * kDrawSlotBytes, odd);
-    even = _mm512_add_epi32(_mm512_maskz_mul_epu32(kAllLanes, even, multiplier), increment);
-    odd = _mm512_add_epi32(_mm512_maskz_mul_epu32(kAllLanes, odd, multiplier), increment);
+  const __mmask16 kAllLanes = 0xFFFF;
+  const LcgJump jump = stream.jumps[kRoundsInFlight];
+  const __m512i multiplier = _mm512_set1_epi32(static_cast<int>(jump.multiplier));
+  const __m512i increment = _mm512_set1_epi32(static_cast<int>(jump.increment));
+  __m512i lanes[kRoundsInFlight];
+  lanes[0] = _mm512_loadu_si512(stream.state);
+  for (int i = 1; i < kRoundsInFlight; ++i) {
+    lanes[i] = _mm512_add_epi32(_mm512_mullo_epi32(lanes[0], _mm512_set1_epi32(static_cast<int>(stream.jumps[i].multiplier))),
+                                _mm512_set1_epi32(static_cast<int>(stream.jumps[i].increment)));
   }
-  _mm256_storeu_si256(reinterpret_cast<__m256i *>(chains.state), _mm512_maskz_cvtepi64_epi32(kAllLanes, even));
+  for (int n = 0; n < kStreamDraws; n += kRoundsInFlight * kDrawLanes) {
+    for (int i = 0; i < kRoundsInFlight; ++i) {
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(out + n + i * kDrawLanes),
+                       _mm512_maskz_cvtepi32_epi8(kAllLanes, _mm512_maskz_srli_epi32(kAllLanes, lanes[i], 16)));
+      lanes[i] = _mm512_add_epi32(_mm512_mullo_epi32(lanes[i], multiplier), increment);
+    }
+  }
+  _mm512_storeu_si512(stream.state, lanes[0]);
 }
 #endif
 
-using Filler = void (*)(DrawChains &, DrawBlock &);
+using Filler = void (*)(DrawStream &, uint8_t *);
 
 Filler FillerFor(DrawPath path) {
   switch (path) {
@@ -170,34 +205,67 @@ void BuildTable(uint8_t table[kTableSize], const uint8_t *password, uint32_t pas
   }
 }
 
-// Enciphers count bytes (at most what is left of the current block) and
-// returns the draws they used.
-int SimpleBytes(CipherState &state, uint8_t *out, uint32_t count) {
-  const uint8_t *password = state.password.data();
-  const uint32_t passwordLength = static_cast<uint32_t>(state.password.size());
-  uint32_t p = state.passwordPosition;
-  const int first = state.drawsUsed;
-  for (uint32_t k = 0; k < count; ++k) {
-    out[k] ^= DrawByte(state.block, first + static_cast<int>(k)) ^ password[p];
-    if (++p == passwordLength) p = 0;
+// Enciphers count bytes (at most what is left of the current blocks).
+void SimpleBytes(CipherState &state, uint8_t *out, uint32_t count) {
+  const uint8_t *draws = state.draws[0] + state.drawsUsed;
+  const uint8_t *password = state.passwordRun.data() + state.passwordPosition;
+  uint32_t k = 0;
+  for (; count - k >= kGroupBytes; k += kGroupBytes) {
+    StoreWord(out + k, LoadWord(out + k) ^ LoadWord(draws + k) ^ LoadWord(password + k));
   }
-  state.passwordPosition = p;
-  return static_cast<int>(count);
+  for (; k < count; ++k) out[k] ^= draws[k] ^ password[k];
+  state.passwordPosition = (state.passwordPosition + count) % state.passwordLength;
 }
 
-int TableBytes(CipherState &state, uint8_t *out, uint32_t count) {
-  uint8_t *table = state.table;
-  const uint8_t *position = table + (state.done & 0xFF);  // byte done + k reads table[(done + k) & 0xFF]
-  const int first = state.drawsUsed;
-  for (uint32_t k = 0; k < count; ++k) {
-    const uint8_t r = DrawByte(state.block, first + static_cast<int>(2 * k));
-    const uint8_t r2 = DrawByte(state.block, first + static_cast<int>(2 * k + 1));
-    out[k] ^= position[k] ^ r;
-    const uint8_t a = table[r];
-    table[r] = table[r2];
-    table[r2] = a;
+// Exchanges two table entries (the same one when r == r2); returns the one
+// that was at r. (Addressed through state, the entries are reached from the
+// state's address and the index alone, without computing their addresses.)
+inline uint8_t Exchange(CipherState &state, uint8_t r, uint8_t r2) {
+  const uint8_t a = state.table[r];
+  state.table[r] = state.table[r2];
+  state.table[r2] = a;
+  return a;
+}
+
+// A zero the compiler cannot see through, read once per call (see TableBytes).
+const volatile size_t kHiddenZero = 0;
+
+// Enciphers count bytes (at most what is left of the current blocks).
+//
+// The address of a byte's table entry is known at once, while those of the
+// exchanges before it wait for their draws to load, so the processor would
+// read the entry ahead of them and start over whenever one of them turns out
+// to have written it. Adding an entry the previous byte's exchange read,
+// masked by a hidden zero, to the address makes the read wait for that
+// exchange, and so, in practice, for the earlier exchanges' addresses
+// (measured: about 13% faster than reading at once).
+void TableBytes(CipherState &state, uint8_t *out, uint32_t count) {
+  // A block holds the draws of one pass over the table, and blocks start
+  // with the pass, so draw n of the block goes with table entry n: one index
+  // for both, and all of them at fixed offsets in state.
+  static_assert(kStreamDraws == kTableSize, "a block of draws covers the table once");
+  const size_t first = static_cast<size_t>(state.drawsUsed);
+  const size_t end = first + count;
+  const size_t zero = kHiddenZero;
+  size_t n = first;
+  uint8_t exchanged = 0;  // by the previous byte
+  for (; end - n >= kGroupBytes; n += kGroupBytes) {
+    Word key = 0;
+    for (size_t j = 0; j < kGroupBytes; ++j) {
+      const uint8_t r = state.draws[0][n + j];
+      const uint8_t r2 = state.draws[1][n + j];
+      key |= Word{state.table[n + j + (exchanged & zero)]} << (8 * j);  // read before the exchange, which may move it
+      exchanged = Exchange(state, r, r2);
+    }
+    uint8_t *data = out + (n - first);
+    StoreWord(data, LoadWord(data) ^ key ^ LoadWord(state.draws[0] + n));
   }
-  return static_cast<int>(2 * count);
+  for (; n < end; ++n) {
+    const uint8_t r = state.draws[0][n];
+    const uint8_t r2 = state.draws[1][n];
+    out[n - first] ^= state.table[n + (exchanged & zero)] ^ r;
+    exchanged = Exchange(state, r, r2);
+  }
 }
 
 }  // namespace
@@ -241,9 +309,21 @@ bool ForceDrawPath(DrawPath path) {
   return true;
 }
 
-DrawChains StartDrawChains(uint32_t seed) { return StartChains(seed); }
-void FillDrawsPortable(DrawChains &chains, DrawBlock &block) { FillScalar(chains, block); }
-void FillDraws(DrawChains &chains, DrawBlock &block) { ActiveFiller()(chains, block); }
+DrawStream StartDrawStream(uint32_t seed, uint32_t first, uint32_t stride) {
+  DrawStream stream;
+  // Draw n comes from the state after n + 1 steps.
+  uint32_t state = LcgAdvance(seed, LcgJumpAhead(first + 1));
+  const LcgJump step = LcgJumpAhead(stride);
+  for (uint32_t &lane : stream.state) {
+    lane = state;
+    state = LcgAdvance(state, step);
+  }
+  for (int m = 0; m <= kStreamRounds; ++m) stream.jumps[m] = LcgJumpAhead(stride * kDrawLanes * m);
+  return stream;
+}
+
+void FillDrawsPortable(DrawStream &stream, uint8_t *out) { FillScalar(stream, out); }
+void FillDraws(DrawStream &stream, uint8_t *out) { ActiveFiller()(stream, out); }
 
 int32_t PasswordChecksum(const char *text) {
   uint32_t sum = 0;
@@ -253,34 +333,44 @@ int32_t PasswordChecksum(const char *text) {
 
 void StartCipher(CipherState &state, const char *password, const char *secondKey, int16_t mode, uint32_t length) {
   const auto *key = reinterpret_cast<const uint8_t *>(password);
-  state.password.assign(key, key + std::strlen(password));
+  const uint32_t passwordLength = static_cast<uint32_t>(std::strlen(password));
+  state.passwordLength = passwordLength;
   state.passwordPosition = 0;
   state.tableMode = mode != 0;
   state.length = length;
   state.done = 0;
   const uint32_t checksum = static_cast<uint32_t>(PasswordChecksum(password));
   if (state.tableMode) {
-    BuildTable(state.table, state.password.data(), static_cast<uint32_t>(state.password.size()), secondKey, length);
+    state.passwordRun.clear();
+    BuildTable(state.table, key, passwordLength, secondKey, length);
     state.seed = CipherSeed(checksum | (length & 0xFFFF));
+    state.streams[0] = StartDrawStream(state.seed, 0, 2);
+    state.streams[1] = StartDrawStream(state.seed, 1, 2);
   } else {
+    state.passwordRun.resize(static_cast<size_t>(passwordLength) + kStreamDraws);
+    for (size_t i = 0; i < state.passwordRun.size(); ++i) state.passwordRun[i] = key[i % passwordLength];
     state.seed = CipherSeed(checksum);
+    state.streams[0] = StartDrawStream(state.seed, 0, 1);
   }
-  state.chains = StartChains(state.seed);
-  state.drawsUsed = kBlockDraws;
+  state.drawsUsed = kStreamDraws;
 }
 
 bool FeedCipher(CipherState &state, uint8_t *data, uint32_t count) {
   if (count > state.length - state.done) return false;
   const Filler fill = ActiveFiller();
-  const int drawsPerByte = state.tableMode ? 2 : 1;
   while (count) {
-    if (state.drawsUsed == kBlockDraws) {
-      fill(state.chains, state.block);
+    if (state.drawsUsed == kStreamDraws) {
+      fill(state.streams[0], state.draws[0]);
+      if (state.tableMode) fill(state.streams[1], state.draws[1]);
       state.drawsUsed = 0;
     }
-    const uint32_t room = static_cast<uint32_t>((kBlockDraws - state.drawsUsed) / drawsPerByte);
-    const uint32_t run = std::min(count, room);
-    state.drawsUsed += state.tableMode ? TableBytes(state, data, run) : SimpleBytes(state, data, run);
+    const uint32_t run = std::min(count, static_cast<uint32_t>(kStreamDraws - state.drawsUsed));
+    if (state.tableMode) {
+      TableBytes(state, data, run);
+    } else {
+      SimpleBytes(state, data, run);
+    }
+    state.drawsUsed += static_cast<int>(run);
     state.done += run;
     data += run;
     count -= run;
@@ -288,7 +378,8 @@ bool FeedCipher(CipherState &state, uint8_t *data, uint32_t count) {
   if (state.done == state.length) {
     // The LCG carries on from the last draw, as if drawn one by one; in table
     // mode 2 * length fits in 32 bits for any positive 32-bit length.
-    LcgState() = LcgAdvance(state.seed, LcgJumpAhead(static_cast<uint32_t>(drawsPerByte) * state.length));
+    const uint32_t drawsPerByte = state.tableMode ? 2 : 1;
+    LcgState() = LcgAdvance(state.seed, LcgJumpAhead(drawsPerByte * state.length));
   }
   return true;
 }

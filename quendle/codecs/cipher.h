@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "codecs/random.h"
+
 namespace codecs {
 
 // Sum of the text's bytes as signed 8-bit values, in 32-bit two's complement.
@@ -17,36 +19,37 @@ int32_t PasswordChecksum(const char *text);
 constexpr uint32_t kZeroSeedSubstitute = 1;
 
 // The cipher's draws do not depend on the data, so they are computed ahead a
-// block at a time on independent LCG chains (each chain jumps kDrawChains
-// steps per draw), which removes the one-multiply-at-a-time latency from the
-// byte loop. Each draw gets a slot of kDrawSlotBytes bytes; the byte the
-// cipher uses, bits 16..23 of the state, sits at kDrawByteOffset in its slot
-// (the vector filler stores whole 64-bit lanes, the portable one that byte).
-constexpr int kDrawChains = 8;
-// Small blocks keep the filling and the byte loop close enough together for
-// the processor to overlap them (measured: 128 draws beat 256 and 512).
-constexpr int kBlockDraws = 128;
-constexpr int kDrawSlotBytes = 8;
-constexpr int kDrawByteOffset = 2;
-static_assert(kBlockDraws % kDrawChains == 0, "blocks hold whole rounds of the chains");
+// block at a time on kDrawLanes independent LCG chains, which removes the
+// one-multiply-at-a-time latency from the byte loops, and each draw is kept as
+// the one byte the cipher uses (bits 16..23 of the state). The draws form one
+// stream in the simple mode (draw n for byte n) and two in the table mode
+// (draws 2n and 2n + 1 for byte n), so that a loop reads the draws it needs
+// side by side, a word at a time if it likes.
+constexpr int kDrawLanes = 16;
+// Long enough to amortise the filling, short enough for the filled draws to
+// stay in the nearest cache and for the filling to overlap the byte loop.
+constexpr int kStreamDraws = 256;
 
-struct DrawChains {
-  uint32_t state[kDrawChains];  // state[j]: the state of draw j of the next round
-};
-struct DrawBlock {
-  alignas(16) uint8_t slots[kBlockDraws * kDrawSlotBytes];
+constexpr int kStreamRounds = kStreamDraws / kDrawLanes;
+static_assert(kStreamDraws % kDrawLanes == 0, "blocks hold whole rounds of the lanes");
+
+// Draws stride apart in the LCG's sequence, from a given one on.
+struct DrawStream {
+  uint32_t state[kDrawLanes];  // state[j]: the LCG state that gives draw j of the stream's next block
+  // jumps[m] moves a state m rounds (m * kDrawLanes draws) along the stream,
+  // so that a filler can work on several rounds at once instead of waiting
+  // for each round's multiplies before starting the next.
+  LcgJump jumps[kStreamRounds + 1];
 };
 
-// The chains for the draws that follow seeding the LCG with seed.
-DrawChains StartDrawChains(uint32_t seed);
-// Writes the next kBlockDraws draws into block and moves the chains past them.
+// The stream of draws first, first + stride, first + 2 * stride, ... (draw 0
+// being the first after seeding the LCG with seed).
+DrawStream StartDrawStream(uint32_t seed, uint32_t first, uint32_t stride);
+// Writes the stream's next kStreamDraws draws to out and moves past them.
 // The last block of a run may hold draws the cipher does not use.
-void FillDrawsPortable(DrawChains &chains, DrawBlock &block);
+void FillDrawsPortable(DrawStream &stream, uint8_t *out);
 // The same with the vector unit the cipher currently uses; identical results.
-void FillDraws(DrawChains &chains, DrawBlock &block);
-inline uint8_t DrawByte(const DrawBlock &block, int n) {
-  return block.slots[n * kDrawSlotBytes + kDrawByteOffset];
-}
+void FillDraws(DrawStream &stream, uint8_t *out);
 
 // The ways of filling a block, narrowest first. The binaries are built for the
 // oldest supported processor, so the wider ones are compiled per function and
@@ -64,16 +67,23 @@ bool ForceDrawPath(DrawPath path);
 // The cipher's whole state between chunks: the data of one EncryptString call
 // may be fed in pieces of any size, in order, with the same result.
 struct CipherState {
-  std::vector<uint8_t> password;  // without its terminating zero; never empty
-  uint32_t passwordPosition;      // simple mode: the password byte for the next data byte
+  // Simple mode: the password (without its terminating zero) repeated to
+  // passwordLength + kStreamDraws bytes, so that the password bytes for any
+  // block sit side by side from passwordPosition on.
+  std::vector<uint8_t> passwordRun;
+  uint32_t passwordLength;    // never 0
+  uint32_t passwordPosition;  // the password byte for the next data byte
   bool tableMode;
   uint8_t table[256];
   uint32_t length;  // the total the keystream is made for
   uint32_t done;    // bytes enciphered so far
   uint32_t seed;    // of the data draws, to leave the LCG where one-by-one drawing would
-  DrawChains chains;
-  DrawBlock block;
-  int drawsUsed;  // of block; kBlockDraws means the next draw needs a fresh block
+  // Simple mode uses stream 0 only; the table mode's byte n uses draw n of
+  // stream 0 for the keystream and the first exchanged entry, and draw n of
+  // stream 1 for the second.
+  DrawStream streams[2];
+  uint8_t draws[2][kStreamDraws];
+  int drawsUsed;  // of each stream's block; kStreamDraws means the next byte needs fresh blocks
 };
 
 // Prepares state for length bytes (length > 0, password non-empty); mode 0

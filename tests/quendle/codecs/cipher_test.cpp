@@ -93,6 +93,14 @@ std::vector<codecs::DrawPath> SupportedDrawPaths() {
   return paths;
 }
 
+// Longer than a block of draws, so the simple mode's password bytes for a
+// block may start anywhere in it and need not wrap.
+const std::string kLongPassword = [] {
+  std::string password;
+  for (int i = 0; i < 3 * codecs::kStreamDraws + 5; ++i) password += static_cast<char>('!' + i % 90);
+  return password;
+}();
+
 std::string RandomBytes(std::mt19937 &rng, size_t n) {
   std::string s(n, '\0');
   for (auto &c : s) c = static_cast<char>(rng());
@@ -105,21 +113,21 @@ TEST(EncryptString, MatchesTheStepByStepCipherOverManyLengthsAndPasswords) {
   std::mt19937 rng(12345);
   const char *passwords[] = {"a", "secret", "p\xe4ssw\xf6rd", "\x80\x81\xff", "a much longer password than 16"};
   const char *secondKeys[] = {nullptr, "", "k", "table key 0123456789"};
-  // The draws are computed ahead on kDrawChains chains, kBlockDraws at a time
-  // (a table-mode block covers 64 bytes, a simple-mode block 128), and the
-  // table-mode byte position wraps every 256. The lengths sit on and around
-  // those edges, and around 65536, where the low 16 bits of the length (part
-  // of the table-mode seed) wrap.
-  static_assert(codecs::kBlockDraws == 128 && codecs::kDrawChains == 8, "move the edge lengths with the blocks");
+  // The draws are computed ahead on kDrawLanes chains (two rounds at a time
+  // on the widest path), kStreamDraws per block and stream, and the table-mode
+  // loop works on 8-byte groups; the table-mode byte position wraps every 256.
+  // The lengths sit on and around those edges, and around 65536, where the
+  // low 16 bits of the length (part of the table-mode seed) wrap.
+  static_assert(codecs::kStreamDraws == 256 && codecs::kDrawLanes == 16, "move the edge lengths with the blocks");
   const size_t lengths[] = {
-      1,      2,      3,     4,     5,  // partial first rounds of the chains
+      1,      2,      3,     4,     5,  // partial first groups and rounds
       7,      8,      9,     15,    16,    17,
-      63,     64,     65,               // table-mode block edge
-      127,    128,    129,              // simple-mode block edge
-      255,    256,    257,              // the table position wraps
+      31,     32,     33,               // two rounds of the lanes
+      63,     64,     65,    127,   128,   129,
+      255,    256,    257,              // block edge; the table position wraps
       511,    512,    513,   1000,  4095,  4096,
       65535,  65536,  65537,            // the seed's low 16 bits wrap
-      100003,                           // many blocks, ending mid-block and mid-round
+      100003,                           // many blocks, ending mid-block, mid-round and mid-group
       131071, 131072, 131073,
   };
   for (size_t length : lengths) {
@@ -210,8 +218,8 @@ TEST(EncryptString, LeavesTheLcgAfterItsLastDraw) {
   const struct {
     int16_t mode;
     size_t length;
-  } cases[] = {{0, 1}, {0, 3}, {0, 128}, {0, 129}, {0, 70001},
-                 {1, 1}, {1, 3}, {1, 64},  {1, 65},  {1, 256}, {1, 70001}};
+  } cases[] = {{0, 1}, {0, 3}, {0, 256}, {0, 257}, {0, 70001},
+                 {1, 1}, {1, 3}, {1, 255}, {1, 256}, {1, 257}, {1, 70001}};
   for (const auto &c : cases) {
     std::string plain(c.length, 'a');
     uint32_t finalState = 0;
@@ -225,19 +233,30 @@ TEST(EncryptString, LeavesTheLcgAfterItsLastDraw) {
 TEST(CipherDraws, EveryFillingPathMatchesTheLcgDrawnOneByOne) {
   std::vector<codecs::DrawPath> paths = SupportedDrawPaths();
   ASSERT_EQ(paths.front(), codecs::DrawPath::kPortable);
+  // The simple mode's one stream, the table mode's two, and a wider stride.
+  const struct {
+    uint32_t first, stride;
+  } streams[] = {{0, 1}, {0, 2}, {1, 2}, {5, 3}};
   for (codecs::DrawPath path : paths) {
     DrawPathScope scope(path);
     ASSERT_TRUE(scope.forced()) << codecs::DrawPathName(path);
     ASSERT_EQ(codecs::CurrentDrawPath(), path);
     for (uint32_t seed : {1u, 0x12345678u, 0xFFFFFFFFu}) {
-      ReferenceLcg lcg{seed};
-      codecs::DrawChains chains = codecs::StartDrawChains(seed);
-      codecs::DrawBlock block;
-      for (int fill = 0; fill < 3; ++fill) {  // consecutive blocks carry on where the last one stopped
-        codecs::FillDraws(chains, block);
-        for (int n = 0; n < codecs::kBlockDraws; ++n) {
-          ASSERT_EQ(codecs::DrawByte(block, n), lcg.Draw() & 0xFF)
-              << codecs::DrawPathName(path) << " seed " << seed << " block " << fill << " draw " << n;
+      for (const auto &s : streams) {
+        std::vector<uint32_t> expected;  // every draw of the LCG's sequence from seed on
+        ReferenceLcg lcg{seed};
+        for (int n = 0; n < 3 * codecs::kStreamDraws * static_cast<int>(s.stride) + 8; ++n) {
+          expected.push_back(lcg.Draw() & 0xFF);
+        }
+        codecs::DrawStream stream = codecs::StartDrawStream(seed, s.first, s.stride);
+        uint8_t block[codecs::kStreamDraws];
+        for (int fill = 0; fill < 3; ++fill) {  // consecutive blocks carry on where the last one stopped
+          codecs::FillDraws(stream, block);
+          for (int n = 0; n < codecs::kStreamDraws; ++n) {
+            const size_t draw = s.first + s.stride * static_cast<size_t>(fill * codecs::kStreamDraws + n);
+            ASSERT_EQ(block[n], expected[draw]) << codecs::DrawPathName(path) << " seed " << seed << " stream "
+                                                << s.first << "/" << s.stride << " block " << fill << " draw " << n;
+          }
         }
       }
     }
@@ -260,14 +279,15 @@ TEST(CipherDraws, TheWidestSupportedPathIsChosenAndUnsupportedOnesAreRefused) {
 namespace {
 
 // Splits length into random chunk sizes, with some empty chunks; small
-// chunks are common so that cuts fall inside blocks and rounds.
+// chunks are common so that cuts fall inside blocks, rounds and the table
+// mode's 8-byte groups.
 std::vector<size_t> RandomChunking(std::mt19937 &rng, size_t length) {
   std::vector<size_t> sizes;
   for (size_t left = length; left;) {
     size_t size;
     switch (rng() % 4) {
       case 0: size = 0; break;
-      case 1: size = 1 + rng() % 3; break;
+      case 1: size = 1 + rng() % 9; break;
       case 2: size = 1 + rng() % 200; break;
       default: size = 1 + rng() % 5000; break;
     }
@@ -286,25 +306,64 @@ TEST(ChunkedCipher, AnyChunkingGivesTheBytesOfOneEncryptStringCall) {
     const char *password;
     const char *secondKey;
     int16_t mode;
-  } keys[] = {{"secret", nullptr, 0}, {"p\xe4ss", nullptr, 0}, {"secret", nullptr, 1},
-              {"\x01\xff", "table key", 1}, {"a much longer password than 16", "k", -3}};
+  } keys[] = {{"secret", nullptr, 0},
+              {"p\xe4ss", nullptr, 0},
+              {kLongPassword.c_str(), nullptr, 0},  // longer than a block of draws
+              {"secret", nullptr, 1},
+              {"\x01\xff", "table key", 1},
+              {"a much longer password than 16", "k", -3}};
   const size_t lengths[] = {1, 2, 63, 64, 65, 129, 257, 4097, 65536, 100003};
   for (size_t length : lengths) {
     std::string plain = RandomBytes(rng, length);
     for (const auto &key : keys) {
-      const std::string whole = Encrypt(plain, key.password, key.secondKey, key.mode);
-      for (int trial = 0; trial < 4; ++trial) {
+      const std::string whole = ReferenceCipher(plain, key.password, key.secondKey, key.mode);
+      for (codecs::DrawPath path : SupportedDrawPaths()) {
+        DrawPathScope scope(path);
+        ASSERT_TRUE(scope.forced());
+        for (int trial = 0; trial < 3; ++trial) {
+          std::string chunked = plain;
+          QuendleCipher *cipher = CipherStart(key.password, key.secondKey, key.mode, static_cast<int32_t>(length));
+          ASSERT_NE(cipher, nullptr);
+          size_t at = 0;
+          for (size_t size : RandomChunking(rng, length)) {
+            ASSERT_EQ(CipherFeed(cipher, &chunked[at], static_cast<int32_t>(size)), -1);
+            at += size;
+          }
+          EXPECT_EQ(CipherEnd(cipher), -1);
+          ASSERT_EQ(chunked, whole) << codecs::DrawPathName(path) << " length " << length << " password "
+                                    << key.password << " mode " << key.mode << " trial " << trial;
+        }
+      }
+    }
+  }
+}
+
+TEST(ChunkedCipher, EveryFixedChunkSizeGivesTheBytesOfOneEncryptStringCall) {
+  // Chunks of one size cut the data at every offset within the table mode's
+  // word groups and, over the length, on both sides of several block edges.
+  std::mt19937 rng(99);
+  const size_t length = 3 * codecs::kStreamDraws + 77;
+  std::vector<size_t> sizes;
+  for (size_t size = 1; size <= 17; ++size) sizes.push_back(size);
+  for (size_t size : {codecs::kStreamDraws - 1, codecs::kStreamDraws, codecs::kStreamDraws + 1}) {
+    sizes.push_back(static_cast<size_t>(size));
+  }
+  const std::string plain = RandomBytes(rng, length);
+  for (int16_t mode : {0, 1}) {
+    const std::string whole = ReferenceCipher(plain, "chunk pw", "chunk key", mode);
+    for (codecs::DrawPath path : SupportedDrawPaths()) {
+      DrawPathScope scope(path);
+      ASSERT_TRUE(scope.forced());
+      for (size_t size : sizes) {
         std::string chunked = plain;
-        QuendleCipher *cipher = CipherStart(key.password, key.secondKey, key.mode, static_cast<int32_t>(length));
+        QuendleCipher *cipher = CipherStart("chunk pw", "chunk key", mode, static_cast<int32_t>(length));
         ASSERT_NE(cipher, nullptr);
-        size_t at = 0;
-        for (size_t size : RandomChunking(rng, length)) {
-          ASSERT_EQ(CipherFeed(cipher, &chunked[at], static_cast<int32_t>(size)), -1);
-          at += size;
+        for (size_t at = 0; at < length; at += size) {
+          const size_t piece = std::min(size, length - at);
+          ASSERT_EQ(CipherFeed(cipher, &chunked[at], static_cast<int32_t>(piece)), -1);
         }
         EXPECT_EQ(CipherEnd(cipher), -1);
-        ASSERT_EQ(chunked, whole) << "length " << length << " password " << key.password << " mode " << key.mode
-                                  << " trial " << trial;
+        ASSERT_EQ(chunked, whole) << codecs::DrawPathName(path) << " mode " << mode << " chunks of " << size;
       }
     }
   }
