@@ -117,6 +117,63 @@ size_t RunLength(const unsigned char *d, size_t limit, unsigned char byte) {
   return k;
 }
 
+// 0x80 in each byte of w that is zero, 0 in the others (exact, unlike the
+// quicker test above, which may flag bytes above a zero byte).
+uint64_t ZeroBytes(uint64_t w) {
+  constexpr uint64_t kLows = ~kHighs;
+  return ~(((w & kLows) + kLows) | w | kLows);
+}
+
+// How many bytes of a word ZeroBytes flagged.
+uint64_t Flagged(uint64_t flags) { return ((flags >> 7) * kOnes) >> 56; }
+
+// The encoded length of d[0..n) for an encoder with no pair open, whose
+// register holds `previous`, when no byte is 0xFF, no run reaches 258 bytes
+// and the last byte differs from the one before it; false, counting
+// nothing, when the bytes are not of that kind. Then every run of L equal
+// bytes (the register counts as the byte before d[0], starting a run) goes
+// out as its first byte, the pair's second, a count byte and the byte that
+// ends it: 3 - L bytes more than it takes in. With E positions equal to the
+// byte before them and R of them starting a run, that is n + 2R - E, which
+// needs only comparisons of neighbouring bytes, eight at a time.
+bool CountPlainStretch(unsigned previous, const unsigned char *d, size_t n, uint64_t *encoded) {
+  if (n < 2 || d[n - 1] == d[n - 2]) return false;
+  uint64_t equal = 0, starts = 0;
+  bool before = false;  // d[m - 1] equals the byte before it
+  auto scalar = [&](size_t m) {
+    const unsigned prior = m == 0 ? previous : d[m - 1];
+    const bool same = d[m] == prior;
+    equal += same;
+    starts += same && !before;
+    before = same;
+    return d[m] != 0xFF;
+  };
+  if (!scalar(0) || !scalar(1)) return false;
+  // A run of 258 bytes has 257 equal neighbours in a row, which take up at
+  // least 31 whole words of the walk below.
+  constexpr int kLongRunWords = 31;
+  int equalWords = 0;
+  size_t m = 2;
+  for (; m + 8 <= n; m += 8) {
+    uint64_t here, one, two;
+    std::memcpy(&here, d + m, 8);
+    std::memcpy(&one, d + m - 1, 8);
+    std::memcpy(&two, d + m - 2, 8);
+    if (ZeroBytes(~here)) return false;
+    const uint64_t same = ZeroBytes(here ^ one);
+    const uint64_t sameBefore = ZeroBytes(one ^ two);
+    equal += Flagged(same);
+    starts += Flagged(same & ~sameBefore);
+    equalWords = same == kHighs ? equalWords + 1 : 0;
+    if (equalWords >= kLongRunWords) return false;
+  }
+  before = d[m - 1] == d[m - 2];
+  for (; m < n; ++m)
+    if (!scalar(m)) return false;
+  *encoded = n + 2 * starts - equal;
+  return true;
+}
+
 template <typename Sink>
 void EncodeRuns(RLEEncoderState &state, const unsigned char *d, size_t n, Sink &out) {
   RLEEncoderState s = state;
@@ -252,8 +309,27 @@ const unsigned char *Bytes(const char *p) { return reinterpret_cast<const unsign
 
 uint64_t RLEEncodePiece(RLEEncoderState &state, const unsigned char *data, size_t n, bool last, unsigned char *out) {
   if (!out) {
+    // Counting follows the encoder up to the end of a pair left open, then
+    // takes the plain stretch that follows at once, up to its last byte
+    // that differs from the one before it, and follows the encoder again
+    // for the rest (or the whole piece when the stretch is not plain).
     CountingSink counter;
-    EncodeRuns(state, data, n, counter);
+    size_t done = 0;
+    if (state.pairOpen) {
+      done = std::min(n, RunLength(data, n, state.pairByte) + 1);
+      EncodeRuns(state, data, done, counter);
+    }
+    size_t end = n;
+    while (end > done + 1 && data[end - 1] == data[end - 2]) --end;
+    uint64_t plain = 0;
+    constexpr size_t kWorthCounting = 64;
+    if (!state.pairOpen && end - done >= kWorthCounting &&
+        CountPlainStretch(state.previous, data + done, end - done, &plain)) {
+      counter.total += plain;
+      state.previous = data[end - 1];
+      done = end;
+    }
+    EncodeRuns(state, data + done, n - done, counter);
     if (last) EndRuns(state, counter);
     return counter.total;
   }

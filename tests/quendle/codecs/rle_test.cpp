@@ -548,6 +548,34 @@ TEST(RLEPieces, LargeInputsInRandomPiecesMatchTheWholeBufferCalls) {
   }
 }
 
+// Runs of every length up to 300 (mostly short, as in text), so that the
+// counting shortcut meets runs just under and over 258 bytes, 0xFF bytes
+// (which it leaves to the encoder) and stretches that end inside a run.
+Bytes RunsOfEveryLength(std::mt19937 &rng, size_t length, bool withFF) {
+  Bytes out;
+  std::uniform_int_distribution<int> letter(0, 5);
+  while (out.size() < length) {
+    const unsigned r = rng() % 100;
+    const size_t run = r < 60 ? 1 : r < 85 ? 2 + rng() % 3 : r < 97 ? 5 + rng() % 60 : 250 + rng() % 51;
+    unsigned char byte = static_cast<unsigned char>('a' + letter(rng));
+    if (withFF && rng() % 50 == 0) byte = 0xFF;
+    out.insert(out.end(), std::min(run, length - out.size()), byte);
+  }
+  return out;
+}
+
+TEST(RLEPieces, CountingOnlyGivesTheLengthTheEncoderWrites) {
+  std::mt19937 rng(77);
+  for (int trial = 0; trial < 40; ++trial) {
+    SCOPED_TRACE(trial);
+    const Bytes input = RunsOfEveryLength(rng, 1000 + rng() % 60000, trial % 3 == 0);
+    const Bytes written = EncodeInPieces(input, {});
+    const std::vector<size_t> cuts = RandomCuts(rng, input.size(), trial % 4 == 0 ? 0 : 1 + rng() % 30);
+    EXPECT_EQ(EncodeInPieces(input, cuts, true).size(), written.size());
+    EXPECT_EQ(EncodeInPieces(input, {}, true).size(), written.size());
+  }
+}
+
 TEST(RLEPieces, OnePieceWritesAtMostCountPlusHalfPlusOne) {
   // After "AA" leaves a pair open, each of B, C, D closes a pair (count byte
   // and the byte) and each second copy opens the next: 2 + 1 + 2 + 1 + 2.
