@@ -10,7 +10,8 @@
 # 16 MiB, 1 GiB and the largest input a container holds, and one byte more,
 # which must be refused at once.
 # usage: bench/pixveil_bench.sh [MiB [rounds]]   (default 256 MiB, 3 rounds)
-#        PIXVEIL_BENCH_SKIP_LARGEST=1 leaves out the 2 GiB runs.
+#        PIXVEIL_BENCH_SKIP_LARGEST=1 leaves out the 2 GiB runs;
+#        PIXVEIL_BENCH_PEERS="age openssl" runs only those peers.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 mib=${1:-256}
@@ -119,7 +120,7 @@ for round in $(seq "$rounds"); do
       best "pixveil-$format decrypt $kind" "$wall" "$rss"
       cmp -s "dec/$kind" "$kind" || { echo "pixveil $format round trip of $kind FAILED"; exit 1; }
     done
-    for peer in age openssl gpg 7z; do
+    for peer in ${PIXVEIL_BENCH_PEERS:-age openssl gpg 7z}; do
       run "pixveil" "$pixveil" "$kind" enc "/P:$password" /Y /Q
       best "pixveil-rtf encrypt $kind" "$wall" "$rss"
       run "$peer" sh "$work/peer.sh" "$peer" encrypt "$kind" "$kind.$peer"

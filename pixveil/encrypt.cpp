@@ -34,16 +34,20 @@ namespace {
 // The encoder never writes more than two bytes per input byte, plus one.
 constexpr size_t kEncodedChunkCapacity = kStreamHeaderSize + 2 * kChunkSize + 1;
 
+// The first pass reads in small pieces, which stay in the processor's cache
+// between being read and being counted.
+constexpr size_t kJudgedPiece = 64 << 10;
+
 // The first pass: whether the RLE stream is worth storing, judged as the
 // whole-file path judges it (strictly shorter than the text up to the first
 // zero byte), and the stream's encoded length when it is. The count only
 // grows, so once a zero byte has fixed the text's length and the count has
 // reached it, the answer is no without reading further: most binary files
-// are decided within their first chunk.
+// are decided within their first piece.
 int DecideCompression(const StreamingExports &x, std::FILE *file, uint32_t size, bool *worth, uint32_t *encodedCount) {
   *worth = false;
   *encodedCount = 0;
-  std::unique_ptr<char[]> buffer(new (std::nothrow) char[kChunkSize]);
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[kJudgedPiece]);
   RleStream counter(x.rleEncoderStart(), RleCloser{&x});
   if (!buffer || !counter) return kOutOfMemory;
   uint64_t textLength = size;
@@ -51,7 +55,7 @@ int DecideCompression(const StreamingExports &x, std::FILE *file, uint32_t size,
   uint64_t count = 0;
   uint32_t offset = 0;
   while (offset < size) {
-    const size_t want = std::min<size_t>(kChunkSize, size - offset);
+    const size_t want = std::min<size_t>(kJudgedPiece, size - offset);
     const size_t got = ReadFully(file, buffer.get(), want);
     if (got != want) return kReadMismatch;
     if (!zeroSeen) {
