@@ -15,6 +15,10 @@
 #include "frame/bytestring.h"
 #include "platform/automation.h"
 
+#if defined(__i386__) || defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace codecs {
 namespace {
 
@@ -127,6 +131,73 @@ uint64_t ZeroBytes(uint64_t w) {
 // How many bytes of a word ZeroBytes flagged.
 uint64_t Flagged(uint64_t flags) { return ((flags >> 7) * kOnes) >> 56; }
 
+// A run of 258 equal bytes or more: 257 positions in a row equal to the
+// byte before them.
+constexpr uint64_t kLongRunRepeats = kLongestToken + 1;
+
+// What CountPlainStretch gathers over positions in order: how many equal the
+// byte before them, how many of those start a run, and how many in a row
+// (up to the last one taken) equal the byte before them.
+struct PlainTally {
+  uint64_t equal = 0;
+  uint64_t starts = 0;
+  uint64_t repeatsInARow = 0;
+  // Takes `width` positions whose repeats are the bits of `same` (bit k for
+  // the k-th position), sameCount of them, freshCount of which start a run.
+  // False when a run reached 258 bytes.
+  bool Take(uint64_t same, int width, int sameCount, int freshCount) {
+    equal += static_cast<uint64_t>(sameCount);
+    starts += static_cast<uint64_t>(freshCount);
+    const uint64_t all = width == 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1;
+    if (same == all) {
+      repeatsInARow += static_cast<uint64_t>(width);
+    } else {
+      const uint64_t breaks = ~same & all;
+      if (repeatsInARow + static_cast<uint64_t>(__builtin_ctzll(breaks)) >= kLongRunRepeats) return false;
+      // The positions above the highest break repeat the byte before them.
+      repeatsInARow = static_cast<uint64_t>(width - 1 - (63 - __builtin_clzll(breaks)));
+    }
+    return repeatsInARow < kLongRunRepeats;
+  }
+};
+
+// One bit per byte from the flags ZeroBytes makes, lowest byte lowest.
+uint64_t FlagBits(uint64_t flags) { return ((flags >> 7) * 0x0102040810204080ull) >> 56; }
+
+#if defined(__i386__) || defined(__x86_64__)
+#define QUENDLE_RLE_AVX2 1
+// 32 positions at a time; returns where it stopped (at m when the stretch is
+// not plain: a 0xFF byte or a long run).
+__attribute__((target("avx2,popcnt"))) size_t TallyAvx2(const unsigned char *d, size_t m, size_t n, PlainTally &tally,
+                                                        bool *plain) {
+  const __m256i ff = _mm256_set1_epi8(static_cast<char>(0xFF));
+  for (; m + 32 <= n; m += 32) {
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(d + m));
+    const __m256i one = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(d + m - 1));
+    const __m256i two = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(d + m - 2));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(here, ff)) != 0) {
+      *plain = false;
+      return m;
+    }
+    const auto same = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(here, one)));
+    const auto sameBefore = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(one, two)));
+    if (!tally.Take(same, 32, __builtin_popcount(same), __builtin_popcount(same & ~sameBefore))) {
+      *plain = false;
+      return m;
+    }
+  }
+  return m;
+}
+
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  }();
+  return has;
+}
+#endif
+
 // The encoded length of d[0..n) for an encoder with no pair open, whose
 // register holds `previous`, when no byte is 0xFF, no run reaches 258 bytes
 // and the last byte differs from the one before it; false, counting
@@ -135,25 +206,27 @@ uint64_t Flagged(uint64_t flags) { return ((flags >> 7) * kOnes) >> 56; }
 // out as its first byte, the pair's second, a count byte and the byte that
 // ends it: 3 - L bytes more than it takes in. With E positions equal to the
 // byte before them and R of them starting a run, that is n + 2R - E, which
-// needs only comparisons of neighbouring bytes, eight at a time.
+// needs only comparisons of neighbouring bytes, many at a time.
 bool CountPlainStretch(unsigned previous, const unsigned char *d, size_t n, uint64_t *encoded) {
   if (n < 2 || d[n - 1] == d[n - 2]) return false;
-  uint64_t equal = 0, starts = 0;
+  PlainTally tally;
   bool before = false;  // d[m - 1] equals the byte before it
   auto scalar = [&](size_t m) {
     const unsigned prior = m == 0 ? previous : d[m - 1];
     const bool same = d[m] == prior;
-    equal += same;
-    starts += same && !before;
+    const bool fresh = same && !before;
     before = same;
-    return d[m] != 0xFF;
+    return d[m] != 0xFF && tally.Take(same, 1, same, fresh);
   };
   if (!scalar(0) || !scalar(1)) return false;
-  // A run of 258 bytes has 257 equal neighbours in a row, which take up at
-  // least 31 whole words of the walk below.
-  constexpr int kLongRunWords = 31;
-  int equalWords = 0;
   size_t m = 2;
+#if defined(QUENDLE_RLE_AVX2)
+  if (HasAvx2()) {
+    bool plain = true;
+    m = TallyAvx2(d, m, n, tally, &plain);
+    if (!plain) return false;
+  }
+#endif
   for (; m + 8 <= n; m += 8) {
     uint64_t here, one, two;
     std::memcpy(&here, d + m, 8);
@@ -161,16 +234,14 @@ bool CountPlainStretch(unsigned previous, const unsigned char *d, size_t n, uint
     std::memcpy(&two, d + m - 2, 8);
     if (ZeroBytes(~here)) return false;
     const uint64_t same = ZeroBytes(here ^ one);
-    const uint64_t sameBefore = ZeroBytes(one ^ two);
-    equal += Flagged(same);
-    starts += Flagged(same & ~sameBefore);
-    equalWords = same == kHighs ? equalWords + 1 : 0;
-    if (equalWords >= kLongRunWords) return false;
+    const uint64_t fresh = same & ~ZeroBytes(one ^ two);
+    if (!tally.Take(FlagBits(same), 8, static_cast<int>(Flagged(same)), static_cast<int>(Flagged(fresh))))
+      return false;
   }
   before = d[m - 1] == d[m - 2];
   for (; m < n; ++m)
     if (!scalar(m)) return false;
-  *encoded = n + 2 * starts - equal;
+  *encoded = n + 2 * tally.starts - tally.equal;
   return true;
 }
 
