@@ -24,6 +24,15 @@ bool Bind(Function *slot, const char *name) {
 }
 
 StreamingExports BindAll(bool *complete) {
+  // One thread started and ended before any pipeline runs. Under Wine the
+  // first thread to end in a process loads the system's unwinder, and a
+  // pipeline's threads ending at that moment could deadlock there (seen in
+  // the tests); once it is loaded, threads end without it.
+  try {
+    std::thread([] {}).join();
+  } catch (const std::system_error &) {
+    // No thread now means none for the pipelines either; they report it.
+  }
   StreamingExports exports{};
   bool all = Bind(&exports.cipherStart, "CipherStart");
   all = Bind(&exports.cipherFeed, "CipherFeed") && all;
