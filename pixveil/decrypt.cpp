@@ -71,11 +71,14 @@ void PrintDecryptionSteps(const char *target, bool progress) {
   if (!progress) return;
   Print("\xFE Reading file ...\n");
   Print("\xFE Decrypting ...\n");
-  Print("\xFE Saving file \"%s\" ...\n", VisibleName(target ? target : "").c_str());
+  Print("\xFE Saving file \"%s\" ...\n", VisibleName(target).c_str());
 }
 
+// Both readers write the output to target unless it names no file (a format
+// without a name leaves the directory there): then every check still runs
+// and only the write fails.
 int DecryptWholeFile(const ContainerPayload &c, const char *password, const char *tableKey, const char *target,
-                     bool progress, uint64_t *outputLength) {
+                     bool targetNamed, bool progress, uint64_t *outputLength) {
   OwnedString image(os::NewByteString(nullptr, static_cast<uint32_t>(c.recorded)));
   if (!image) return kOutOfMemory;
   if (progress) Print("\xFE Reading file ...\n");
@@ -119,8 +122,8 @@ int DecryptWholeFile(const ContainerPayload &c, const char *password, const char
     length = static_cast<size_t>(expandedLength);
   }
 
-  if (progress) Print("\xFE Saving file \"%s\" ...\n", VisibleName(target ? target : "").c_str());
-  if (!target || !WriteFileBytes(target, output, length, true)) return kWriteFailed;
+  if (progress) Print("\xFE Saving file \"%s\" ...\n", VisibleName(target).c_str());
+  if (!targetNamed || !WriteFileBytes(target, output, length, true)) return kWriteFailed;
   *outputLength = length;
   return kOk;
 }
@@ -129,7 +132,7 @@ int DecryptWholeFile(const ContainerPayload &c, const char *password, const char
 // image's headers are checked as the codec checks them, then only the
 // payload is read.
 int DecryptStreaming(const StreamingExports &x, const ContainerPayload &c, const char *password, const char *tableKey,
-                     const char *target, bool progress, uint64_t *outputLength) {
+                     const char *target, bool targetNamed, bool progress, uint64_t *outputLength) {
   unsigned char bitmapHeader[kBitmapDataOffset];
   const size_t headerBytes = std::min<size_t>(sizeof bitmapHeader, static_cast<size_t>(c.recorded));
   if (std::fseek(c.file, c.imageOffset, SEEK_SET) != 0) return kNothingDone;
@@ -168,8 +171,8 @@ int DecryptStreaming(const StreamingExports &x, const ContainerPayload &c, const
     if (!decoder) return kOutOfMemory;
   }
 
-  Output output(target ? os::BeginReplacement(target) : nullptr);
-  if (target && !output) return kWriteFailed;
+  Output output(targetNamed ? os::BeginReplacement(target) : nullptr);
+  if (targetNamed && !output) return kWriteFailed;
   bool readMismatch = false, writeFailed = false, expansionFailed = false;
   uint64_t written = 0;
   auto write = [&](const char *bytes, size_t count) {
@@ -338,11 +341,12 @@ int DecryptFile(const char *inputPath, const char *outputDirectory, const char *
   probe.reset();
 
   const ContainerPayload payload{file.get(), imageOffset, recorded, nameLength, compression};
-  const char *target = noOutputName ? nullptr : outputPath.c_str();
+  const char *target = outputPath.c_str();
   uint64_t outputLength = 0;
   const StreamingExports *exports = Streaming();
-  const int code = exports ? DecryptStreaming(*exports, payload, password, tableKey, target, progress, &outputLength)
-                           : DecryptWholeFile(payload, password, tableKey, target, progress, &outputLength);
+  const int code =
+      exports ? DecryptStreaming(*exports, payload, password, tableKey, target, !noOutputName, progress, &outputLength)
+              : DecryptWholeFile(payload, password, tableKey, target, !noOutputName, progress, &outputLength);
   if (code != kOk) return code;
 
   if (!quiet) {
