@@ -8,15 +8,12 @@
 // compresses, enciphers and writes chunk by chunk. Without those exports the
 // whole file goes through memory in one piece.
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "container.h"
@@ -33,48 +30,6 @@ namespace {
 
 // The encoder never writes more than two bytes per input byte, plus one.
 constexpr size_t kEncodedChunkCapacity = kStreamHeaderSize + 2 * kChunkSize + 1;
-
-// The first pass reads in small pieces, which stay in the processor's cache
-// between being read and being counted.
-constexpr size_t kJudgedPiece = 64 << 10;
-
-// The first pass: whether the RLE stream is worth storing, judged as the
-// whole-file path judges it (strictly shorter than the text up to the first
-// zero byte), and the stream's encoded length when it is. The count only
-// grows, so once a zero byte has fixed the text's length and the count has
-// reached it, the answer is no without reading further: most binary files
-// are decided within their first piece.
-int DecideCompression(const StreamingExports &x, std::FILE *file, uint32_t size, bool *worth, uint32_t *encodedCount) {
-  *worth = false;
-  *encodedCount = 0;
-  std::unique_ptr<char[]> buffer(new (std::nothrow) char[kJudgedPiece]);
-  RleStream counter(x.rleEncoderStart(), RleCloser{&x});
-  if (!buffer || !counter) return kOutOfMemory;
-  uint64_t textLength = size;
-  bool zeroSeen = false;
-  uint64_t count = 0;
-  uint32_t offset = 0;
-  while (offset < size) {
-    const size_t want = std::min<size_t>(kJudgedPiece, size - offset);
-    const size_t got = ReadFully(file, buffer.get(), want);
-    if (got != want) return kReadMismatch;
-    if (!zeroSeen) {
-      if (const void *zero = std::memchr(buffer.get(), 0, got)) {
-        zeroSeen = true;
-        textLength = offset + static_cast<uint64_t>(static_cast<const char *>(zero) - buffer.get());
-      }
-    }
-    offset += static_cast<uint32_t>(got);
-    const int32_t encoded =
-        x.rleEncoderFeed(counter.get(), buffer.get(), static_cast<int32_t>(got), nullptr, offset == size ? 1 : 0);
-    if (encoded < 0) return kOutOfMemory;
-    count += static_cast<uint32_t>(encoded);
-    if (zeroSeen && kStreamHeaderSize + count >= textLength) return kOk;
-  }
-  *worth = kStreamHeaderSize + count < textLength;
-  *encodedCount = static_cast<uint32_t>(count);
-  return kOk;
-}
 
 bool WriteZeros(os::Replacement *output, uint64_t count) {
   static const char kZeros[4096] = {};
@@ -106,11 +61,9 @@ struct EncryptJob {
 // are, or as the RLE stream of encodedCount encoded bytes), written in order
 // and put in place only when complete, or, when complete is given, handed
 // back complete but not yet in place. The limits are checked before the
-// output is opened. kSpeculationDropped when stop was set before the end.
-constexpr int kSpeculationDropped = -1;
-
+// output is opened. With a judge, see StreamPayload.
 int WriteContainer(const EncryptJob &job, std::FILE *file, uint32_t size, bool compressed, uint32_t encodedCount,
-                   const std::atomic<bool> *stop = nullptr, Output *complete = nullptr) {
+                   CompressionJudge *judge = nullptr, Output *complete = nullptr) {
   const StreamingExports &x = *job.x;
   const uint32_t payloadLength = compressed ? static_cast<uint32_t>(kStreamHeaderSize) + encodedCount : size;
   int nameLength = 0;
@@ -147,8 +100,8 @@ int WriteContainer(const EncryptJob &job, std::FILE *file, uint32_t size, bool c
   if (!WriteText(output.get(), opening) || !os::WriteReplacement(output.get(), bitmapHeader, sizeof bitmapHeader) ||
       !os::WriteReplacement(output.get(), header.get(), header.size()))
     return kWriteFailed;
-  const int code = StreamPayload(x, file, size, compressed, encodedCount, cipher.get(), output.get(), stop);
-  if (code != kOk) return stop && *stop ? kSpeculationDropped : code;
+  const int code = StreamPayload(x, file, size, compressed, encodedCount, cipher.get(), output.get(), judge);
+  if (code != kOk) return code;
   const uint64_t padding = static_cast<uint64_t>(imageLength) - kBitmapDataOffset - dataLength;
   if (!WriteZeros(output.get(), padding) || !WriteText(output.get(), closing)) return kWriteFailed;
   if (complete) {
@@ -158,11 +111,11 @@ int WriteContainer(const EncryptJob &job, std::FILE *file, uint32_t size, bool c
   return os::CommitReplacement(output.release()) ? kOk : kWriteFailed;
 }
 
-// Files from this size on have their first pass run beside a second pass
-// that guesses the RLE stream does not pay, which is the answer for most
-// files: binary ones and text with few runs. When the guess holds, reading
-// the file twice costs no more time than reading it once; when it fails the
-// guessed container is dropped (unseen) as soon as the first pass knows.
+// Files from this size on are judged while the uncompressed container,
+// the answer for most files (binary ones and text with few runs), is being
+// written, from the same reads. When the stream pays after all, the guessed
+// container is dropped unseen, as soon as the stream runs well below the
+// file or at the end, and the compressed one is written.
 constexpr uint32_t kGuessFrom = 4 * kChunkSize;
 
 int EncryptStreaming(const EncryptJob &job, bool compress) {
@@ -176,39 +129,21 @@ int EncryptStreaming(const EncryptJob &job, bool compress) {
   if (job.progress) Print("\xFE Reading file ...\n");
   if (!compress) return WriteContainer(job, file.get(), size, false, 0);
 
-  bool worth = false;
-  uint32_t encodedCount = 0;
-  int firstPass = kOk;
-  if (size < kGuessFrom) {
-    firstPass = DecideCompression(*job.x, file.get(), size, &worth, &encodedCount);
-    if (firstPass != kOk) return firstPass;
-    std::rewind(file.get());
-    return WriteContainer(job, file.get(), size, worth, encodedCount);
+  CompressionJudge judge(*job.x, size);
+  if (!judge.Ready()) return kOutOfMemory;
+  if (size >= kGuessFrom) {
+    Output guess;
+    const int guessed = WriteContainer(job, file.get(), size, false, 0, &judge, &guess);
+    if (guessed != kOk && guessed != kGuessDropped) return guessed;
+    if (guessed == kOk && !judge.Worth()) return os::CommitReplacement(guess.release()) ? kOk : kWriteFailed;
+    guess.reset();
+    // The pipeline may have read past what the judge was fed.
+    if (std::fseek(file.get(), static_cast<long>(judge.Offset()), SEEK_SET) != 0) return kReadMismatch;
   }
-
-  InputFile counted(os::OpenFile(job.inputPath, "rb"));
-  if (!counted) return kNothingDone;
-  std::atomic<bool> dropGuess{false};
-  std::thread decide;
-  try {
-    decide = std::thread([&] {
-      firstPass = DecideCompression(*job.x, counted.get(), size, &worth, &encodedCount);
-      if (firstPass != kOk || worth) dropGuess = true;
-    });
-  } catch (const std::system_error &) {
-    return kOutOfMemory;
-  }
-  Output guess;
-  const int guessed = WriteContainer(job, file.get(), size, false, 0, &dropGuess, &guess);
-  decide.join();
-  if (firstPass != kOk) return firstPass;
-  if (!worth) {
-    if (guessed != kOk) return guessed;
-    return os::CommitReplacement(guess.release()) ? kOk : kWriteFailed;
-  }
-  guess.reset();
+  const int judged = FinishJudging(judge, file.get(), size);
+  if (judged != kOk) return judged;
   std::rewind(file.get());
-  return WriteContainer(job, file.get(), size, true, encodedCount);
+  return WriteContainer(job, file.get(), size, judge.Worth(), judge.Worth() ? judge.EncodedCount() : 0);
 }
 
 int EncryptWholeFile(const char *inputPath, const char *fileName, const char *outputPath, const char *password,
@@ -269,14 +204,17 @@ int EncryptWholeFile(const char *inputPath, const char *fileName, const char *ou
 }  // namespace
 
 int StreamPayload(const StreamingExports &x, std::FILE *file, uint32_t size, bool compressed, uint32_t encodedCount,
-                  QuendleCipher *cipher, os::Replacement *output, const std::atomic<bool> *stop) {
-  bool readMismatch = false, writeFailed = false, cipherRefused = false;
+                  QuendleCipher *cipher, os::Replacement *output, CompressionJudge *judge) {
+  bool readMismatch = false, writeFailed = false, cipherRefused = false, guessDropped = false;
   std::unique_ptr<char[]> scratch;
   RleStream encoder(nullptr, RleCloser{&x});
-  if (compressed) {
+  if (compressed || judge) {
     scratch.reset(new (std::nothrow) char[kChunkSize]);
+    if (!scratch) return kOutOfMemory;
+  }
+  if (compressed) {
     encoder.reset(x.rleEncoderStart());
-    if (!scratch || !encoder) return kOutOfMemory;
+    if (!encoder) return kOutOfMemory;
   }
   uint32_t remaining = size;
   uint64_t encodedTotal = 0;
@@ -284,7 +222,6 @@ int StreamPayload(const StreamingExports &x, std::FILE *file, uint32_t size, boo
 
   PipelineStages stages;
   stages.produce = [&](Chunk &chunk, bool *more) {
-    if (stop && *stop) return false;
     if (compressed && first) {
       std::memcpy(chunk.bytes.get(), kStreamMagic, sizeof kStreamMagic);
       for (int i = 0; i < 4; ++i) chunk.bytes[4 + i] = static_cast<char>(encodedCount >> (8 * i));
@@ -292,7 +229,12 @@ int StreamPayload(const StreamingExports &x, std::FILE *file, uint32_t size, boo
     }
     first = false;
     const size_t want = std::min<size_t>(kChunkSize, remaining);
-    char *into = compressed ? scratch.get() : chunk.bytes.get();
+    // The judge counts from a buffer of its own, which is then copied into
+    // the chunk. The cipher writes the chunk in place on another processor,
+    // and each line of it this thread had read after the system wrote it
+    // would first have to be taken back from this processor's cache
+    // (measured: a cipher up to three times slower).
+    char *into = compressed || (judge && !judge->Done()) ? scratch.get() : chunk.bytes.get();
     if (ReadFully(file, into, want) != want) {
       readMismatch = true;
       return false;
@@ -307,7 +249,11 @@ int StreamPayload(const StreamingExports &x, std::FILE *file, uint32_t size, boo
     }
     if (!compressed) {
       chunk.size = want;
-      return true;
+      if (!judge) return true;
+      if (!judge->Feed(into, want)) return false;  // the counter failed: out of memory
+      if (into != chunk.bytes.get()) std::memcpy(chunk.bytes.get(), into, want);
+      guessDropped = judge->LikelyWorth();
+      return !guessDropped;
     }
     const int32_t encoded = x.rleEncoderFeed(encoder.get(), into, static_cast<int32_t>(want),
                                              chunk.bytes.get() + chunk.size, *more ? 0 : 1);
@@ -340,6 +286,7 @@ int StreamPayload(const StreamingExports &x, std::FILE *file, uint32_t size, boo
   };
   const size_t capacity = compressed ? kEncodedChunkCapacity : kChunkSize;
   if (RunPipeline(kPipelineSlots, capacity, stages)) return kOk;
+  if (guessDropped) return kGuessDropped;
   if (readMismatch || cipherRefused) return kReadMismatch;
   if (writeFailed) return kWriteFailed;
   return kOutOfMemory;

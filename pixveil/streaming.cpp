@@ -2,8 +2,10 @@
 // the streaming pipelines run on.
 #include "streaming.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <new>
@@ -11,7 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "container.h"
 #include "platform/library.h"
+#include "platform/threads.h"
 
 namespace pixveil {
 namespace {
@@ -105,6 +109,45 @@ size_t ReadFully(std::FILE *file, char *into, size_t count) {
   return got;
 }
 
+CompressionJudge::CompressionJudge(const StreamingExports &x, uint32_t size)
+    : counter_(x.rleEncoderStart(), RleCloser{&x}), size_(size), textLength_(size) {}
+
+bool CompressionJudge::Feed(const char *bytes, size_t count) {
+  if (Done()) return true;
+  if (!zeroSeen_) {
+    if (const void *zero = std::memchr(bytes, 0, count)) {
+      zeroSeen_ = true;
+      textLength_ = offset_ + static_cast<uint64_t>(static_cast<const char *>(zero) - bytes);
+    }
+  }
+  offset_ += static_cast<uint32_t>(count);
+  const int32_t encoded = counter_.get_deleter().exports->rleEncoderFeed(
+      counter_.get(), bytes, static_cast<int32_t>(count), nullptr, offset_ == size_ ? 1 : 0);
+  if (encoded < 0) return false;
+  count_ += static_cast<uint32_t>(encoded);
+  if (zeroSeen_ && kStreamHeaderSize + count_ >= textLength_) decidedNo_ = true;
+  return true;
+}
+
+bool CompressionJudge::LikelyWorth() const {
+  // A stretch of a few chunks, and a stream at most 15/16 of it: text
+  // without runs encodes to about its own length, or a little more.
+  constexpr uint32_t kStretch = 4 * kChunkSize;
+  return !Done() && offset_ >= kStretch && (kStreamHeaderSize + count_) * 16 <= uint64_t{offset_} * 15;
+}
+
+int FinishJudging(CompressionJudge &judge, std::FILE *file, uint32_t size) {
+  constexpr size_t kPiece = 64 << 10;
+  std::unique_ptr<char[]> piece(new (std::nothrow) char[kPiece]);
+  if (!piece) return kOutOfMemory;
+  while (!judge.Done()) {
+    const size_t want = std::min<size_t>(kPiece, size - judge.Offset());
+    if (ReadFully(file, piece.get(), want) != want) return kReadMismatch;
+    if (!judge.Feed(piece.get(), want)) return kOutOfMemory;
+  }
+  return kOk;
+}
+
 bool RunPipeline(size_t slots, size_t capacity, const PipelineStages &stages) {
   std::vector<Chunk> ring(slots);
   for (Chunk &chunk : ring) {
@@ -122,6 +165,7 @@ bool RunPipeline(size_t slots, size_t capacity, const PipelineStages &stages) {
 
   bool produced = true, consumed = true;
   auto produceAll = [&] {
+    os::DeferToBusyThreads();
     bool more = true;
     while (more) {
       Chunk *chunk = empty.Pop();
@@ -137,6 +181,7 @@ bool RunPipeline(size_t slots, size_t capacity, const PipelineStages &stages) {
     filled.Close();
   };
   auto consumeAll = [&] {
+    os::DeferToBusyThreads();
     while (Chunk *chunk = done.Pop()) {
       if (!stages.consume(*chunk)) {
         consumed = false;

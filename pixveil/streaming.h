@@ -4,7 +4,6 @@
 #ifndef PIXVEIL_STREAMING_H
 #define PIXVEIL_STREAMING_H
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -85,7 +84,8 @@ struct Chunk {
 // thread, takes it and hands it back for reuse. The chunks go through the
 // stages in order. The first stage to return false stops the others: false
 // is returned, and nothing more is produced or consumed. Also false when the
-// buffers or threads cannot be had.
+// buffers or threads cannot be had. Transform is the heavy stage: the two
+// other threads defer to it (os::DeferToBusyThreads).
 struct PipelineStages {
   std::function<bool(Chunk &chunk, bool *more)> produce;
   std::function<bool(Chunk &chunk)> transform;
@@ -93,15 +93,60 @@ struct PipelineStages {
 };
 bool RunPipeline(size_t slots, size_t capacity, const PipelineStages &stages);
 
+// Whether a file's RLE stream is worth storing, judged as the whole-file
+// path judges it (strictly shorter than the text up to the first zero byte),
+// from the file's bytes fed in order, and the stream's encoded length when it
+// is. The count only grows, so once a zero byte has fixed the text's length
+// and the count has reached it, the answer is no and the rest is skipped:
+// most binary files are decided within their first few kilobytes.
+class CompressionJudge {
+ public:
+  CompressionJudge(const StreamingExports &x, uint32_t size);
+  // False when the counter could not be had.
+  bool Ready() const { return counter_ != nullptr; }
+  // The next bytes of the file; false when the counter fails.
+  bool Feed(const char *bytes, size_t count);
+  // Bytes fed so far, and whether the rest is still wanted.
+  uint32_t Offset() const { return offset_; }
+  bool Done() const { return offset_ == size_ || decidedNo_; }
+  // Once Done: the answer, and the encoded length (without the stream's
+  // header) when it is yes.
+  bool Worth() const { return !decidedNo_ && kStreamHeaderSize + count_ < textLength_; }
+  uint32_t EncodedCount() const { return static_cast<uint32_t>(count_); }
+  // A guess before Done: the stream has run well below the bytes fed so far
+  // over a good stretch, so it will most likely pay.
+  bool LikelyWorth() const;
+
+ private:
+  RleStream counter_;
+  uint32_t size_;
+  uint32_t offset_ = 0;
+  uint64_t textLength_;
+  bool zeroSeen_ = false;
+  bool decidedNo_ = false;
+  uint64_t count_ = 0;
+};
+
+// Feeds the judge the rest of the file, from its offset on, reading small
+// pieces that stay in the processor's cache until counted. kOk, or
+// kReadMismatch for a file shorter than its size, kOutOfMemory.
+int FinishJudging(CompressionJudge &judge, std::FILE *file, uint32_t size);
+
+// What StreamPayload gives when it stopped because the judge it fed found
+// the stream likely to pay after all.
+constexpr int kGuessDropped = -1;
+
 // The second pass of encryption: size bytes of the file from its current
 // position, as an RLE stream of encodedCount encoded bytes (its header
 // included) when compressed, enciphered and appended to output. The file
 // must hold exactly the bytes the first pass counted: one that changed in
 // between gives kReadMismatch, never a container with other contents than
 // its header states. kWriteFailed, kOutOfMemory otherwise; kOk when done.
-// Setting stop (when given) ends it early with an error.
+// With a judge (for an uncompressed payload), every piece read is also fed
+// to it, so that one read of the file serves both; it stops with
+// kGuessDropped as soon as the judge finds the stream likely to pay.
 int StreamPayload(const StreamingExports &x, std::FILE *file, uint32_t size, bool compressed, uint32_t encodedCount,
-                  QuendleCipher *cipher, os::Replacement *output, const std::atomic<bool> *stop = nullptr);
+                  QuendleCipher *cipher, os::Replacement *output, CompressionJudge *judge = nullptr);
 
 // Reads exactly count bytes unless the file ends first; the number read.
 size_t ReadFully(std::FILE *file, char *into, size_t count);

@@ -4,10 +4,12 @@
 // pipeline the streaming containers run on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,72 @@ TEST(Streaming, TheLoadedLibraryOffersEveryChunkedExport) {
   EXPECT_EQ(exports->rleStreamEnd(decoder), -1);
   testing_support::ScopedEnv wholeFile("PIXVEIL_WHOLE_FILE", "1");
   EXPECT_EQ(pixveil::Streaming(), nullptr) << "the whole-file way cannot be chosen";
+}
+
+// The judge, fed in pieces of any size, reaches the verdict and the stream
+// length of the library's whole-buffer calls, and stops wanting bytes as
+// soon as a zero byte has settled the answer.
+TEST(CompressionJudge, AgreesWithTheWholeBufferVerdictFedInAnyPieces) {
+  const pixveil::StreamingExports *exports = pixveil::Streaming();
+  ASSERT_NE(exports, nullptr);
+  std::mt19937 generator(42);
+  auto runs = [&](size_t size) {
+    std::string text;
+    while (text.size() < size) text += "line " + std::to_string(generator() % 1000) + std::string(1 + generator() % 400, 'r');
+    text.resize(size);
+    return text;
+  };
+  std::string words;
+  while (words.size() < 300000) words += "word " + std::to_string(generator() % 97) + " ";
+  std::string random(300000, '\0');
+  for (char &byte : random) byte = static_cast<char>(generator());
+  std::string zeroThenRuns = runs(200000);
+  zeroThenRuns[10] = '\0';
+  std::string lateZero = runs(200000);
+  lateZero[150000] = '\0';
+  // Worth it only when measured against the text up to the zero byte.
+  std::string runsZeroRandom = runs(100000) + std::string(1, '\0') + random.substr(0, 50000);
+  std::string runsThenPairs = runs(1 << 21);
+  while (runsThenPairs.size() < 7u << 20) runsThenPairs += "aab";
+  const struct {
+    const char *title;
+    std::string content;
+    bool decidedEarly;  // Done before the last byte
+    bool guessedWorth;  // LikelyWorth on the way (a guess needs 2 MiB)
+  } cases[] = {
+      {"runs", runs(300000), false, false},
+      {"runs over the stretch a guess needs", runs(3 << 20), false, true},
+      {"words", words, false, false},
+      {"random bytes", random, true, false},
+      {"a zero byte at the start", zeroThenRuns, true, false},
+      {"a zero byte late", lateZero, false, false},
+      {"runs, a zero byte, random bytes", runsZeroRandom, false, false},
+      {"runs, then pairs that undo them: a wrong guess", runsThenPairs, false, true},
+      {"one byte", "x", false, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    OwnedString whole(os::NewByteString(c.content.data(), static_cast<uint32_t>(c.content.size())));
+    const bool worth = RLECompressible(whole.get()) != 0;
+    const auto size = static_cast<uint32_t>(c.content.size());
+    pixveil::CompressionJudge judge(*exports, size);
+    ASSERT_TRUE(judge.Ready());
+    bool guessedWorth = false;
+    while (!judge.Done()) {
+      const size_t piece = std::min<size_t>(1 + generator() % 200000, size - judge.Offset());
+      ASSERT_TRUE(judge.Feed(c.content.data() + judge.Offset(), piece));
+      guessedWorth = guessedWorth || judge.LikelyWorth();
+    }
+    EXPECT_EQ(judge.Offset() < size, c.decidedEarly);
+    EXPECT_EQ(judge.Worth(), worth);
+    EXPECT_EQ(guessedWorth, c.guessedWorth);
+    if (worth) {
+      OwnedString stream;
+      int32_t streamLength = 0;
+      ASSERT_EQ(RLECompress(whole.get(), stream.ref(), &streamLength), -1);
+      EXPECT_EQ(judge.EncodedCount() + 8, static_cast<uint32_t>(streamLength));
+    }
+  }
 }
 
 class StreamPayloadTest : public testing_support::ScratchDirTest {};

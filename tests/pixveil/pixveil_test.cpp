@@ -481,8 +481,10 @@ std::string RunsAcrossEdges(size_t size, unsigned seed) {
 
 TEST_F(PixveilTest, StreamedContainersEqualWholeFileOnesAndOpenEitherWay) {
   // The tool reads 512 KiB at a time; from four chunks on it writes the
-  // uncompressed container while the first pass decides, and drops it when
-  // the stream pays after all.
+  // uncompressed container while it judges the stream from the same reads,
+  // and drops it as soon as the stream runs well below the file (a guess,
+  // which the rest of the file may prove wrong) or at the end when the
+  // stream pays after all.
   const size_t kChunk = 1 << 19;
   std::string lateZero = RunsAcrossEdges(5 * kChunk, 3);
   lateZero[1400000] = '\0';  // the text ends there, deep in the third chunk
@@ -490,6 +492,9 @@ TEST_F(PixveilTest, StreamedContainersEqualWholeFileOnesAndOpenEitherWay) {
   for (int i = 0; words.size() < 4 * kChunk + 99; ++i) words += "word" + std::to_string(i % 97) + " and more text ";
   std::string earlyZeroThenRuns = RunsAcrossEdges(kChunk + 5000, 4);
   earlyZeroThenRuns[3] = '\0';
+  // Pairs cost a count byte each: "aab" takes four bytes in the stream.
+  std::string runsThenPairs = RunsAcrossEdges(4 * kChunk + 1000, 11);
+  while (runsThenPairs.size() < 17 * kChunk) runsThenPairs += "aab";
   const struct {
     const char *title;
     std::string content;
@@ -508,6 +513,7 @@ TEST_F(PixveilTest, StreamedContainersEqualWholeFileOnesAndOpenEitherWay) {
       {"random bytes over three chunks", RandomBytes(3 * kChunk - 1, 8), {}},
       {"random bytes over five chunks", RandomBytes(5 * kChunk + 1, 10), {"/BMP"}},
       {"a run that ends the file", std::string(kChunk - 1, 'z') + std::string(600, 'y'), {"/BMP"}},
+      {"runs that promise a paying stream, then pairs that undo it", runsThenPairs, {}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.title);
