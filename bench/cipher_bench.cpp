@@ -1,6 +1,7 @@
 // cipher_bench -- EncryptString against the straightforward byte-at-a-time
 // cipher loop, in the same run, over one large buffer (256 MiB unless a size
-// in MiB is given), on each vector path the processor supports. Each figure
+// in MiB is given), on each vector path the processor supports; the table
+// mode on one thread and with its helper walking ahead. Each figure
 // is the best of several rounds on fresh copies of the same data, and every
 // path's output must equal the baseline's byte for byte.
 #include <algorithm>
@@ -96,34 +97,52 @@ bool Compare(const char *name, int16_t mode, const std::vector<uint8_t> &input) 
   std::printf("%-11s baseline loop %8.1f MB/s\n", name, baselineRate);
   const codecs::DrawPath widest = codecs::WidestDrawPath();
   bool ok = true;
-  for (int p = 0; p < static_cast<int>(codecs::DrawPath::kCount); ++p) {
-    const auto path = static_cast<codecs::DrawPath>(p);
-    if (!codecs::ForceDrawPath(path)) continue;
-    double bestLibrary = 1e30;
-    for (int round = 0; round < kRounds; ++round) {
-      std::memcpy(library.data(), input.data(), length);
-      bestLibrary = std::min(bestLibrary, TimeSeconds([&] {
-        EncryptString(reinterpret_cast<char *>(library.data()), static_cast<int32_t>(length), kPassword, kSecondKey,
-                      mode);
-      }));
-      if (library != baseline) {
-        std::printf("%s, %s: MISMATCH between EncryptString and the baseline in round %d\n", name,
-                    codecs::DrawPathName(path), round + 1);
-        ok = false;
-        break;
+  // The table mode on one thread, then with its helper walking ahead (as
+  // chosen on this machine); the simple mode has no helper.
+  const struct {
+    codecs::WalkAheadRule rule;
+    const char *title;
+  } ways[] = {{codecs::WalkAheadRule::kNever, "one thread"}, {codecs::WalkAheadRule::kByMachine, "walk ahead"}};
+  for (const auto &way : ways) {
+    if (mode == 0 && way.rule != codecs::WalkAheadRule::kNever) break;
+    codecs::SetWalkAheadRule(way.rule);
+    for (int p = 0; p < static_cast<int>(codecs::DrawPath::kCount); ++p) {
+      const auto path = static_cast<codecs::DrawPath>(p);
+      if (!codecs::ForceDrawPath(path)) continue;
+      const uint64_t takenBefore = codecs::StretchesTakenAhead();
+      double bestLibrary = 1e30;
+      for (int round = 0; round < kRounds; ++round) {
+        std::memcpy(library.data(), input.data(), length);
+        bestLibrary = std::min(bestLibrary, TimeSeconds([&] {
+          EncryptString(reinterpret_cast<char *>(library.data()), static_cast<int32_t>(length), kPassword, kSecondKey,
+                        mode);
+        }));
+        if (library != baseline) {
+          std::printf("%s, %s: MISMATCH between EncryptString and the baseline in round %d\n", name,
+                      codecs::DrawPathName(path), round + 1);
+          ok = false;
+          break;
+        }
       }
+      EncryptString(reinterpret_cast<char *>(library.data()), static_cast<int32_t>(length), kPassword, kSecondKey, mode);
+      if (library != input) {
+        std::printf("%s, %s: enciphering twice did not restore the input\n", name, codecs::DrawPathName(path));
+        ok = false;
+        continue;
+      }
+      const double libraryRate = MegabytesPerSecond(length, bestLibrary);
+      // kRounds timed calls and the one that deciphers.
+      const double stretches =
+          static_cast<double>(kRounds + 1) * ((length + codecs::kStretch - 1) / codecs::kStretch);
+      const double takenShare = static_cast<double>(codecs::StretchesTakenAhead() - takenBefore) / stretches;
+      std::printf("%-11s %-8s %-10s EncryptString %8.1f MB/s   ratio %.2fx   outputs identical%s", name,
+                  codecs::DrawPathName(path), mode == 0 ? "" : way.title, libraryRate, libraryRate / baselineRate,
+                  path == widest ? "   (chosen at start)" : "");
+      if (way.rule != codecs::WalkAheadRule::kNever) std::printf("   stretches taken ahead %.0f%%", 100 * takenShare);
+      std::printf("\n");
     }
-    EncryptString(reinterpret_cast<char *>(library.data()), static_cast<int32_t>(length), kPassword, kSecondKey, mode);
-    if (library != input) {
-      std::printf("%s, %s: enciphering twice did not restore the input\n", name, codecs::DrawPathName(path));
-      ok = false;
-      continue;
-    }
-    const double libraryRate = MegabytesPerSecond(length, bestLibrary);
-    std::printf("%-11s %-8s EncryptString %8.1f MB/s   ratio %.2fx   outputs identical%s\n", name,
-                codecs::DrawPathName(path), libraryRate, libraryRate / baselineRate,
-                path == widest ? "   (chosen at start)" : "");
   }
+  codecs::SetWalkAheadRule(codecs::WalkAheadRule::kByMachine);
   codecs::ForceDrawPath(widest);
   return ok;
 }

@@ -15,11 +15,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "codecs/random.h"
+#include "platform/threads.h"
 #include "quendle.h"
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -48,6 +54,28 @@ Word LoadWord(const uint8_t *at) {
   return word;
 }
 void StoreWord(uint8_t *at, Word word) { std::memcpy(at, &word, sizeof word); }
+
+// A store that skips the cache, for words another processor reads next. A
+// plain store to a line that processor still holds from an earlier round
+// would first have to take it back, and those waits fill the store queue
+// (measured: a walk ahead three times slower).
+void StoreWordPast(uint8_t *at, Word word) {
+#if defined(__x86_64__)
+  _mm_stream_si64(reinterpret_cast<long long *>(at), static_cast<long long>(word));
+#elif defined(__i386__) && defined(__SSE2__)
+  _mm_stream_si32(reinterpret_cast<int *>(at), static_cast<int>(word));
+#else
+  StoreWord(at, word);
+#endif
+}
+
+// Orders the stores that skipped the cache before whatever tells another
+// processor to read them.
+void FinishStoresPast() {
+#if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
+  _mm_sfence();
+#endif
+}
 
 void FillScalar(DrawStream &stream, uint8_t *out) {
   uint32_t state[kDrawLanes];
@@ -239,7 +267,11 @@ const volatile size_t kHiddenZero = 0;
 // masked by a hidden zero, to the address makes the read wait for that
 // exchange, and so, in practice, for the earlier exchanges' addresses
 // (measured: about 13% faster than reading at once).
-void TableBytes(CipherState &state, uint8_t *out, uint32_t count) {
+//
+// Walking ahead (kAhead, on a table of positions, with no data), each byte's
+// entry goes to positions and its draw to out instead.
+template <bool kAhead>
+void TableBytes(CipherState &state, uint8_t *out, uint8_t *positions, uint32_t count) {
   // A block holds the draws of one pass over the table, and blocks start
   // with the pass, so draw n of the block goes with table entry n: one index
   // for both, and all of them at fixed offsets in state.
@@ -258,13 +290,267 @@ void TableBytes(CipherState &state, uint8_t *out, uint32_t count) {
       exchanged = Exchange(state, r, r2);
     }
     uint8_t *data = out + (n - first);
-    StoreWord(data, LoadWord(data) ^ key ^ LoadWord(state.draws[0] + n));
+    if constexpr (kAhead) {
+      StoreWordPast(positions + (n - first), key);
+      StoreWordPast(data, LoadWord(state.draws[0] + n));
+    } else {
+      StoreWord(data, LoadWord(data) ^ key ^ LoadWord(state.draws[0] + n));
+    }
   }
   for (; n < end; ++n) {
     const uint8_t r = state.draws[0][n];
     const uint8_t r2 = state.draws[1][n];
-    out[n - first] ^= state.table[n + (exchanged & zero)] ^ r;
+    const uint8_t entry = state.table[n + (exchanged & zero)];
+    if constexpr (kAhead) {
+      positions[n - first] = entry;
+      out[n - first] = r;
+    } else {
+      out[n - first] ^= entry ^ r;
+    }
     exchanged = Exchange(state, r, r2);
+  }
+}
+
+// Enciphers count bytes a block at a time, filling the draws as they run out
+// (walking ahead: see TableBytes).
+template <bool kAhead = false>
+void Walk(CipherState &state, uint8_t *data, uint8_t *positions, uint32_t count) {
+  const Filler fill = ActiveFiller();
+  while (count) {
+    if (state.drawsUsed == kStreamDraws) {
+      fill(state.streams[0], state.draws[0]);
+      if (state.tableMode) fill(state.streams[1], state.draws[1]);
+      state.drawsUsed = 0;
+    }
+    const uint32_t run = std::min(count, static_cast<uint32_t>(kStreamDraws - state.drawsUsed));
+    if (!state.tableMode) {
+      SimpleBytes(state, data, run);
+    } else if constexpr (kAhead) {
+      TableBytes<true>(state, data, positions, run);
+      positions += run;
+    } else {
+      TableBytes<false>(state, data, nullptr, run);
+    }
+    state.drawsUsed += static_cast<int>(run);
+    state.done += run;
+    data += run;
+    count -= run;
+  }
+}
+
+// data[i] ^= table[positions[i]] ^ draws[i]: a stretch walked ahead, taken.
+void TakeBytes(const uint8_t *table, const uint8_t *positions, const uint8_t *draws, uint8_t *data,
+               uint32_t count) {
+  uint32_t i = 0;
+  for (; count - i >= kGroupBytes; i += kGroupBytes) {
+    Word key = 0;
+    for (size_t j = 0; j < kGroupBytes; ++j) key |= Word{table[positions[i + j]]} << (8 * j);
+    StoreWord(data + i, LoadWord(data + i) ^ key ^ LoadWord(draws + i));
+  }
+  for (; i < count; ++i) data[i] ^= table[positions[i]] ^ draws[i];
+}
+
+constexpr uint32_t kNoStretch = UINT32_MAX;
+
+// A stretch walked ahead: each byte's position and draw, and the order the
+// stretch leaves the positions in. index says which stretch the slot holds,
+// ready that it was walked to its end; the helper writes a slot only while
+// the caller has not reached its stretch, and the caller reads it only once
+// ready.
+struct AheadStretch {
+  std::atomic<uint32_t> index{kNoStretch};
+  std::atomic<bool> ready{false};
+  uint8_t order[kTableSize];
+  alignas(64) uint8_t positions[kStretch];
+  alignas(64) uint8_t draws[kStretch];
+};
+
+std::atomic<WalkAheadRule> &Rule() {
+  static std::atomic<WalkAheadRule> rule{WalkAheadRule::kByMachine};
+  return rule;
+}
+
+std::atomic<uint64_t> &TakenCount() {
+  static std::atomic<uint64_t> taken{0};
+  return taken;
+}
+
+}  // namespace
+
+// The helper's thread walks the stretches after the one the caller is in, up
+// to kSlots ahead, at the idle priority: it only uses processor time nothing
+// else wants, and it gives up a stretch the caller has reached meanwhile.
+// The caller never waits for it.
+class WalkAhead {
+ public:
+  // Null when no thread could be had. With inCaller, no thread is started:
+  // ReadySlot walks every second stretch there and then (so that both ways
+  // follow both), and has none of the others.
+  static WalkAhead *Start(uint32_t seed, uint32_t length, uint32_t callerAt, bool inCaller) {
+    auto *helper = new (std::nothrow) WalkAhead(seed, length, callerAt, inCaller);
+    if (!helper || inCaller) return helper;
+    try {
+      helper->thread_ = std::thread([helper] { helper->Serve(); });
+    } catch (const std::system_error &) {
+      delete helper;
+      return nullptr;
+    }
+    return helper;
+  }
+  ~WalkAhead() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+
+  // The caller has reached stretch (and only moves on from there).
+  void Reached(uint32_t stretch) { callerAt_.store(stretch, std::memory_order_release); }
+  // The slot holding stretch walked to its end, or -1.
+  int ReadySlot(uint32_t stretch) {
+    if (inCaller_) return stretch % 2 == 1 && WalkStretch(slots_[0], stretch) ? 0 : -1;
+    for (int i = 0; i < kSlots; ++i) {
+      if (slots_[i].index.load(std::memory_order_acquire) == stretch &&
+          slots_[i].ready.load(std::memory_order_acquire)) {
+        return i;
+      }
+    }
+    return -1;
+  }
+  const AheadStretch &Slot(int i) const { return slots_[i]; }
+
+ private:
+  static constexpr int kSlots = 8;
+  // How often a walk checks whether the caller has overtaken it.
+  static constexpr uint32_t kCheckEvery = 4096;
+
+  WalkAhead(uint32_t seed, uint32_t length, uint32_t callerAt, bool inCaller)
+      : seed_(seed), length_(length), inCaller_(inCaller), callerAt_(callerAt) {
+    walker_.tableMode = true;
+    walker_.streams[0] = StartDrawStream(seed, 0, 2);
+    walker_.streams[1] = StartDrawStream(seed, 1, 2);
+  }
+
+  void Serve() {
+    platform::RunOnlyWhenIdle();
+    const uint32_t stretches = (length_ - 1) / kStretch + 1;
+    uint32_t next = 0;
+    for (;;) {
+      const uint32_t at = callerAt_.load(std::memory_order_acquire);
+      // Never the stretch right after the caller's: the caller would reach
+      // it about when this thread finished it. Two ahead, the caller has a
+      // whole stretch still to walk first.
+      next = std::max(next, at + 2);
+      AheadStretch *slot = next < stretches ? FreeSlot(at) : nullptr;
+      if (!slot) {
+        // Far enough ahead, or at the end: look again in a while (the caller
+        // never has to wake this thread).
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (wake_.wait_for(lock, std::chrono::microseconds(100), [this] { return quit_; })) return;
+        continue;
+      }
+      if (WalkStretch(*slot, next)) ++next;
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (quit_) return;
+    }
+  }
+
+  // A slot whose stretch the caller has left behind, or never used.
+  AheadStretch *FreeSlot(uint32_t at) {
+    for (AheadStretch &slot : slots_) {
+      const uint32_t index = slot.index.load(std::memory_order_relaxed);
+      if (index == kNoStretch || index < at) return &slot;
+    }
+    return nullptr;
+  }
+
+  // false when the caller reached the stretch first.
+  bool WalkStretch(AheadStretch &slot, uint32_t stretch) {
+    slot.ready.store(false, std::memory_order_relaxed);
+    slot.index.store(stretch, std::memory_order_release);
+    const uint32_t start = stretch * kStretch;
+    const uint32_t size = std::min(kStretch, length_ - start);
+    for (int i = 0; i < kTableSize; ++i) walker_.table[i] = static_cast<uint8_t>(i);
+    MoveDrawStream(walker_.streams[0], seed_, 2 * start, 2);
+    MoveDrawStream(walker_.streams[1], seed_, 2 * start + 1, 2);
+    walker_.drawsUsed = kStreamDraws;
+    walker_.done = 0;
+    for (uint32_t offset = 0; offset < size; offset += kCheckEvery) {
+      if (!inCaller_ && callerAt_.load(std::memory_order_relaxed) >= stretch) return false;
+      Walk<true>(walker_, slot.draws + offset, slot.positions + offset, std::min(kCheckEvery, size - offset));
+    }
+    std::memcpy(slot.order, walker_.table, sizeof slot.order);
+    FinishStoresPast();
+    slot.ready.store(true, std::memory_order_release);
+    return true;
+  }
+
+  const uint32_t seed_, length_;
+  const bool inCaller_;
+  std::atomic<uint32_t> callerAt_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool quit_ = false;
+  CipherState walker_;  // the helper's table of positions, and its draws
+  AheadStretch slots_[kSlots];
+  std::thread thread_;
+};
+
+void WalkAheadEnd::operator()(WalkAhead *helper) const { delete helper; }
+
+namespace {
+
+bool HasHelper(CipherState &state) {
+  if (!state.aheadTried) {
+    state.aheadTried = true;
+    const WalkAheadRule rule = Rule().load(std::memory_order_relaxed);
+    const bool wanted =
+        rule == WalkAheadRule::kAlways || rule == WalkAheadRule::kInCaller ||
+        (rule == WalkAheadRule::kByMachine && state.length >= kWalkAheadFrom && std::thread::hardware_concurrency() > 1);
+    if (wanted && state.length > kStretch) {
+      state.ahead.reset(
+          WalkAhead::Start(state.seed, state.length, state.done / kStretch, rule == WalkAheadRule::kInCaller));
+    }
+  }
+  return state.ahead != nullptr;
+}
+
+// Table mode with a helper: stretch by stretch, taken when the helper has
+// walked it, walked here otherwise.
+void FeedWithHelper(CipherState &state, uint8_t *data, uint32_t count) {
+  WalkAhead &helper = *state.ahead;
+  while (count) {
+    const uint32_t into = state.done % kStretch;
+    if (into == 0 && state.takingSlot < 0) {
+      const uint32_t stretch = state.done / kStretch;
+      helper.Reached(stretch);
+      state.takingSlot = helper.ReadySlot(stretch);
+    }
+    const uint32_t run = std::min(count, kStretch - into);
+    if (state.takingSlot < 0) {
+      Walk(state, data, nullptr, run);
+    } else {
+      const AheadStretch &slot = helper.Slot(state.takingSlot);
+      TakeBytes(state.table, slot.positions + into, slot.draws + into, data, run);
+      state.done += run;
+      if (state.done % kStretch == 0 || state.done == state.length) {
+        // The table moves on by the stretch's order, and the draws go on
+        // from its end.
+        uint8_t moved[kTableSize];
+        for (int i = 0; i < kTableSize; ++i) moved[i] = state.table[slot.order[i]];
+        std::memcpy(state.table, moved, sizeof moved);
+        MoveDrawStream(state.streams[0], state.seed, 2 * state.done, 2);
+        MoveDrawStream(state.streams[1], state.seed, 2 * state.done + 1, 2);
+        state.drawsUsed = kStreamDraws;
+        state.takingSlot = -1;
+        TakenCount().fetch_add(1, std::memory_order_relaxed);
+      }
+    }
+    data += run;
+    count -= run;
   }
 }
 
@@ -311,6 +597,12 @@ bool ForceDrawPath(DrawPath path) {
 
 DrawStream StartDrawStream(uint32_t seed, uint32_t first, uint32_t stride) {
   DrawStream stream;
+  for (int m = 0; m <= kStreamRounds; ++m) stream.jumps[m] = LcgJumpAhead(stride * kDrawLanes * m);
+  MoveDrawStream(stream, seed, first, stride);
+  return stream;
+}
+
+void MoveDrawStream(DrawStream &stream, uint32_t seed, uint32_t first, uint32_t stride) {
   // Draw n comes from the state after n + 1 steps.
   uint32_t state = LcgAdvance(seed, LcgJumpAhead(first + 1));
   const LcgJump step = LcgJumpAhead(stride);
@@ -318,9 +610,11 @@ DrawStream StartDrawStream(uint32_t seed, uint32_t first, uint32_t stride) {
     lane = state;
     state = LcgAdvance(state, step);
   }
-  for (int m = 0; m <= kStreamRounds; ++m) stream.jumps[m] = LcgJumpAhead(stride * kDrawLanes * m);
-  return stream;
 }
+
+void SetWalkAheadRule(WalkAheadRule rule) { Rule().store(rule, std::memory_order_relaxed); }
+
+uint64_t StretchesTakenAhead() { return TakenCount().load(std::memory_order_relaxed); }
 
 void FillDrawsPortable(DrawStream &stream, uint8_t *out) { FillScalar(stream, out); }
 void FillDraws(DrawStream &stream, uint8_t *out) { ActiveFiller()(stream, out); }
@@ -357,23 +651,10 @@ void StartCipher(CipherState &state, const char *password, const char *secondKey
 
 bool FeedCipher(CipherState &state, uint8_t *data, uint32_t count) {
   if (count > state.length - state.done) return false;
-  const Filler fill = ActiveFiller();
-  while (count) {
-    if (state.drawsUsed == kStreamDraws) {
-      fill(state.streams[0], state.draws[0]);
-      if (state.tableMode) fill(state.streams[1], state.draws[1]);
-      state.drawsUsed = 0;
-    }
-    const uint32_t run = std::min(count, static_cast<uint32_t>(kStreamDraws - state.drawsUsed));
-    if (state.tableMode) {
-      TableBytes(state, data, run);
-    } else {
-      SimpleBytes(state, data, run);
-    }
-    state.drawsUsed += static_cast<int>(run);
-    state.done += run;
-    data += run;
-    count -= run;
+  if (state.tableMode && HasHelper(state)) {
+    FeedWithHelper(state, data, count);
+  } else {
+    Walk(state, data, nullptr, count);
   }
   if (state.done == state.length) {
     // The LCG carries on from the last draw, as if drawn one by one; in table

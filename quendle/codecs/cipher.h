@@ -5,6 +5,7 @@
 #define QUENDLE_CODECS_CIPHER_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "codecs/random.h"
@@ -45,6 +46,8 @@ struct DrawStream {
 // The stream of draws first, first + stride, first + 2 * stride, ... (draw 0
 // being the first after seeding the LCG with seed).
 DrawStream StartDrawStream(uint32_t seed, uint32_t first, uint32_t stride);
+// Moves a stream started with the same stride to draw first.
+void MoveDrawStream(DrawStream &stream, uint32_t seed, uint32_t first, uint32_t stride);
 // Writes the stream's next kStreamDraws draws to out and moves past them.
 // The last block of a run may hold draws the cipher does not use.
 void FillDrawsPortable(DrawStream &stream, uint8_t *out);
@@ -63,6 +66,36 @@ DrawPath CurrentDrawPath();
 // Makes every later fill use path (process-wide; meant for tests and
 // benchmarks). false, changing nothing, when the path is not supported here.
 bool ForceDrawPath(DrawPath path);
+
+// The table mode's exchanges depend only on the draws, never on the data, so
+// a stretch of the walk can be taken ahead, on another processor, from a
+// table of positions (the identity) instead of the real table: it gives, for
+// each byte, the position whose entry the real walk will read there, and the
+// order the stretch leaves the positions in. When the cipher reaches a
+// stretch walked ahead, each of its bytes takes the entry at its position
+// (plus its draw), and the table moves on by that order; the stretches no
+// helper has finished, the cipher walks itself. So the result never depends
+// on how far the helper got.
+constexpr uint32_t kStretch = 64 << 10;  // bytes; whole blocks
+static_assert(kStretch % kStreamDraws == 0, "stretches start with a block");
+// Table-mode data of at least this length gets a helper thread when the
+// machine has more than one processor.
+constexpr uint32_t kWalkAheadFrom = 1 << 20;
+class WalkAhead;
+struct WalkAheadEnd {
+  void operator()(WalkAhead *helper) const;
+};
+// Which later table-mode ciphers walk ahead (process-wide; the default is
+// kByMachine; the others are meant for tests and benchmarks): kAlways gives
+// every cipher of more than one stretch a helper thread, whatever the
+// processor count; kInCaller has the cipher walk every second stretch ahead
+// itself before taking it, with no thread, so that each way of enciphering a
+// stretch follows the other; kNever walks on one thread as it comes.
+enum class WalkAheadRule { kByMachine, kAlways, kInCaller, kNever };
+void SetWalkAheadRule(WalkAheadRule rule);
+// Stretches taken from helpers so far in this process (for tests and
+// benchmarks).
+uint64_t StretchesTakenAhead();
 
 // The cipher's whole state between chunks: the data of one EncryptString call
 // may be fed in pieces of any size, in order, with the same result.
@@ -84,6 +117,12 @@ struct CipherState {
   DrawStream streams[2];
   uint8_t draws[2][kStreamDraws];
   int drawsUsed;  // of each stream's block; kStreamDraws means the next byte needs fresh blocks
+  // Table mode: the helper walking ahead, once a long piece has started one
+  // (none on one processor, or when no thread could be had), and the
+  // stretch being taken from it, if any (the slot's index; -1 when walking).
+  std::unique_ptr<WalkAhead, WalkAheadEnd> ahead;
+  bool aheadTried = false;
+  int takingSlot = -1;
 };
 
 // Prepares state for length bytes (length > 0, password non-empty); mode 0

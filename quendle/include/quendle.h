@@ -172,7 +172,10 @@ QUENDLE_API void QCALL Foo(QFooCallback callback);
 /* Enciphers length bytes of data in place; applying it twice restores them.
    mode 0 is the simple cipher, any other value the table cipher (keyed by
    password and the optional secondKey). -1 done, 0 refused (null data,
-   empty password, length <= 0). */
+   empty password, length <= 0). On a machine with more than one processor,
+   the table cipher of 1 MiB or more runs a helper thread at the idle
+   priority, which walks parts of the keystream ahead; the bytes are the
+   same, and the thread ends before the call returns. */
 QUENDLE_API int16_t QCALL EncryptString(char *data, int32_t length, const char *password,
                                         const char *secondKey, int16_t mode);
 /* Seeds the per-thread LCG (0 seeds from the clock's milliseconds). */
@@ -1309,7 +1312,8 @@ QUENDLE_API void QCALL Run(int32_t window, int32_t instance, const char *command
    refused, nothing changed (null handle, count < 0, null data with
    count > 0, count beyond the bytes still due). CipherEnd frees the handle:
    -1 when all length bytes were fed, 0 when some were not or for a null
-   handle. */
+   handle. A table-cipher handle of 1 MiB or more keeps EncryptString's
+   helper thread (see there) from its first feed until CipherEnd. */
 typedef struct QuendleCipher QuendleCipher;
 QUENDLE_API QuendleCipher *QCALL CipherStart(const char *password, const char *secondKey, int16_t mode,
                                              int32_t length);

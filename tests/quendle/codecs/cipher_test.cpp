@@ -415,3 +415,99 @@ TEST(ChunkedCipher, EndReportsAStreamThatStoppedShort) {
   ASSERT_EQ(CipherFeed(cipher, &data[0], 99), -1);
   EXPECT_EQ(CipherEnd(cipher), 0);
 }
+
+namespace {
+
+// Sets the walk-ahead rule for one scope.
+class WalkAheadScope {
+ public:
+  explicit WalkAheadScope(codecs::WalkAheadRule rule) { codecs::SetWalkAheadRule(rule); }
+  ~WalkAheadScope() { codecs::SetWalkAheadRule(codecs::WalkAheadRule::kByMachine); }
+};
+
+}  // namespace
+
+// Stretches walked ahead and taken give the step-by-step cipher's bytes, fed
+// whole or in chunks that cut stretches, blocks and word groups anywhere.
+// In the caller every second stretch is walked ahead and taken, so the count
+// of taken stretches is exact; with a helper thread, how many it finishes
+// first varies, and the bytes must not.
+TEST(WalkAhead, TakenStretchesGiveTheBytesOfTheStepByStepCipher) {
+  std::mt19937 rng(7);
+  const uint32_t stretch = codecs::kStretch;
+  const size_t lengths[] = {stretch + 1, 2 * stretch, 3 * stretch + 777, 6 * stretch - 3};
+  const struct {
+    const char *title;
+    codecs::WalkAheadRule rule;
+  } rules[] = {{"in the caller", codecs::WalkAheadRule::kInCaller},
+               {"on a helper thread", codecs::WalkAheadRule::kAlways}};
+  for (size_t length : lengths) {
+    const std::string plain = RandomBytes(rng, length);
+    const std::string whole = ReferenceCipher(plain, "ahead pw", "ahead key", 1);
+    const size_t stretches = (length + stretch - 1) / stretch;
+    for (const auto &rule : rules) {
+      WalkAheadScope scope(rule.rule);
+      for (int chunking = 0; chunking < 4; ++chunking) {
+        SCOPED_TRACE(std::string(rule.title) + ", length " + std::to_string(length) + ", chunking " +
+                     std::to_string(chunking));
+        std::vector<size_t> sizes;
+        switch (chunking) {
+          case 0: sizes = {length}; break;
+          case 1: sizes = RandomChunking(rng, length); break;
+          case 2: sizes.assign(length / 4095, 4095); sizes.push_back(length % 4095); break;
+          default: sizes.assign(length / (stretch + 1), stretch + 1); sizes.push_back(length % (stretch + 1)); break;
+        }
+        const uint64_t takenBefore = codecs::StretchesTakenAhead();
+        std::string chunked = plain;
+        QuendleCipher *cipher = CipherStart("ahead pw", "ahead key", 1, static_cast<int32_t>(length));
+        ASSERT_NE(cipher, nullptr);
+        size_t at = 0;
+        for (size_t size : sizes) {
+          ASSERT_EQ(CipherFeed(cipher, &chunked[at], static_cast<int32_t>(size)), -1);
+          at += size;
+        }
+        EXPECT_EQ(CipherEnd(cipher), -1);
+        ASSERT_TRUE(chunked == whole) << "the bytes differ from the step-by-step cipher's";
+        const uint64_t taken = codecs::StretchesTakenAhead() - takenBefore;
+        if (rule.rule == codecs::WalkAheadRule::kInCaller) {
+          EXPECT_EQ(taken, stretches / 2);
+        }
+        EXPECT_LE(taken, stretches);
+      }
+    }
+  }
+}
+
+TEST(WalkAhead, EncryptStringTakesStretchesAndLeavesTheLcgAfterItsLastDraw) {
+  std::mt19937 rng(8);
+  const std::string plain = RandomBytes(rng, 3 * codecs::kStretch + 5);
+  uint32_t finalState = 0;
+  const std::string expected = ReferenceCipher(plain, "pw", nullptr, 1, &finalState);
+  for (codecs::WalkAheadRule rule : {codecs::WalkAheadRule::kInCaller, codecs::WalkAheadRule::kAlways}) {
+    WalkAheadScope scope(rule);
+    const uint64_t takenBefore = codecs::StretchesTakenAhead();
+    EXPECT_EQ(Encrypt(plain, "pw", nullptr, 1), expected);
+    if (rule == codecs::WalkAheadRule::kInCaller) {
+      EXPECT_EQ(codecs::StretchesTakenAhead() - takenBefore, 2u);
+    }
+    ReferenceLcg lcg{finalState};
+    EXPECT_EQ(Random(0, 32767), static_cast<int32_t>(lcg.Draw()));
+  }
+}
+
+TEST(WalkAhead, OnlyTheTableModeAndOnlyLongDataGetAHelper) {
+  std::mt19937 rng(9);
+  const struct {
+    const char *title;
+    size_t length;
+    int16_t mode;
+  } cases[] = {{"the simple mode", 3 * codecs::kStretch, 0}, {"one stretch", codecs::kStretch, 1}};
+  WalkAheadScope scope(codecs::WalkAheadRule::kInCaller);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    const std::string plain = RandomBytes(rng, c.length);
+    const uint64_t takenBefore = codecs::StretchesTakenAhead();
+    EXPECT_EQ(Encrypt(plain, "pw", "k", c.mode), ReferenceCipher(plain, "pw", "k", c.mode));
+    EXPECT_EQ(codecs::StretchesTakenAhead(), takenBefore);
+  }
+}
