@@ -438,23 +438,37 @@ class WalkAhead {
     platform::RunOnlyWhenIdle();
     const uint32_t stretches = (length_ - 1) / kStretch + 1;
     uint32_t next = 0;
+    // While every slot is full and the caller does not move on (a host
+    // feeding slowly, or not at all), this thread looks less and less often.
+    constexpr auto kFirstPause = std::chrono::microseconds(100);
+    constexpr auto kLongestPause = std::chrono::milliseconds(10);
+    std::chrono::microseconds pause = kFirstPause;
+    uint32_t lastSeen = callerAt_.load(std::memory_order_acquire);
     for (;;) {
       const uint32_t at = callerAt_.load(std::memory_order_acquire);
+      if (at != lastSeen) pause = kFirstPause;
+      lastSeen = at;
       // Never the stretch right after the caller's: the caller would reach
       // it about when this thread finished it. Two ahead, the caller has a
       // whole stretch still to walk first.
       next = std::max(next, at + 2);
-      AheadStretch *slot = next < stretches ? FreeSlot(at) : nullptr;
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (next >= stretches) {
+        // Nothing left to walk: wait for the end.
+        wake_.wait(lock, [this] { return quit_; });
+        return;
+      }
+      AheadStretch *slot = FreeSlot(at);
       if (!slot) {
-        // Far enough ahead, or at the end: look again in a while (the caller
-        // never has to wake this thread).
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (wake_.wait_for(lock, std::chrono::microseconds(100), [this] { return quit_; })) return;
+        // Far enough ahead: look again in a while (the caller never has to
+        // wake this thread).
+        if (wake_.wait_for(lock, pause, [this] { return quit_; })) return;
+        pause = std::min<std::chrono::microseconds>(2 * pause, kLongestPause);
         continue;
       }
-      if (WalkStretch(*slot, next)) ++next;
-      std::lock_guard<std::mutex> lock(mutex_);
       if (quit_) return;
+      lock.unlock();
+      if (WalkStretch(*slot, next)) ++next;
     }
   }
 
