@@ -438,15 +438,22 @@ class WalkAhead {
     platform::RunOnlyWhenIdle();
     const uint32_t stretches = (length_ - 1) / kStretch + 1;
     uint32_t next = 0;
-    // While every slot is full and the caller does not move on (a host
-    // feeding slowly, or not at all), this thread looks less and less often.
+    // While every slot is full, this thread looks again every 100 µs, about
+    // the time the caller takes for a stretch; once the caller has not moved
+    // on for a millisecond (a host feeding slowly, or not at all), less and
+    // less often.
     constexpr auto kFirstPause = std::chrono::microseconds(100);
     constexpr auto kLongestPause = std::chrono::milliseconds(10);
+    constexpr int kLooksBeforeSlowing = 10;
     std::chrono::microseconds pause = kFirstPause;
+    int looksWithoutMove = 0;
     uint32_t lastSeen = callerAt_.load(std::memory_order_acquire);
     for (;;) {
       const uint32_t at = callerAt_.load(std::memory_order_acquire);
-      if (at != lastSeen) pause = kFirstPause;
+      if (at != lastSeen) {
+        pause = kFirstPause;
+        looksWithoutMove = 0;
+      }
       lastSeen = at;
       // Never the stretch right after the caller's: the caller would reach
       // it about when this thread finished it. Two ahead, the caller has a
@@ -463,7 +470,9 @@ class WalkAhead {
         // Far enough ahead: look again in a while (the caller never has to
         // wake this thread).
         if (wake_.wait_for(lock, pause, [this] { return quit_; })) return;
-        pause = std::min<std::chrono::microseconds>(2 * pause, kLongestPause);
+        if (++looksWithoutMove > kLooksBeforeSlowing) {
+          pause = std::min<std::chrono::microseconds>(2 * pause, kLongestPause);
+        }
         continue;
       }
       if (quit_) return;
