@@ -110,7 +110,7 @@ size_t ReadFully(std::FILE *file, char *into, size_t count) {
 }
 
 CompressionJudge::CompressionJudge(const StreamingExports &x, uint32_t size)
-    : counter_(x.rleEncoderStart(), RleCloser{&x}), size_(size), textLength_(size) {}
+    : exports_(&x), counter_(x.rleEncoderStart(), RleCloser{&x}), size_(size), textLength_(size) {}
 
 bool CompressionJudge::Feed(const char *bytes, size_t count) {
   if (Done()) return true;
@@ -121,8 +121,8 @@ bool CompressionJudge::Feed(const char *bytes, size_t count) {
     }
   }
   offset_ += static_cast<uint32_t>(count);
-  const int32_t encoded = counter_.get_deleter().exports->rleEncoderFeed(
-      counter_.get(), bytes, static_cast<int32_t>(count), nullptr, offset_ == size_ ? 1 : 0);
+  const int32_t encoded =
+      exports_->rleEncoderFeed(counter_.get(), bytes, static_cast<int32_t>(count), nullptr, offset_ == size_ ? 1 : 0);
   if (encoded < 0) return false;
   count_ += static_cast<uint32_t>(encoded);
   if (zeroSeen_ && kStreamHeaderSize + count_ >= textLength_) decidedNo_ = true;
@@ -130,10 +130,10 @@ bool CompressionJudge::Feed(const char *bytes, size_t count) {
 }
 
 bool CompressionJudge::LikelyWorth() const {
-  // A stretch of a few chunks, and a stream at most 15/16 of it: text
-  // without runs encodes to about its own length, or a little more.
-  constexpr uint32_t kStretch = 4 * kChunkSize;
-  return !Done() && offset_ >= kStretch && (kStreamHeaderSize + count_) * 16 <= uint64_t{offset_} * 15;
+  // A few chunks seen, and a stream at most 15/16 of them: text without
+  // runs encodes to about its own length, or a little more.
+  constexpr uint32_t kSeenEnough = 4 * kChunkSize;
+  return !Done() && offset_ >= kSeenEnough && (kStreamHeaderSize + count_) * 16 <= uint64_t{offset_} * 15;
 }
 
 int FinishJudging(CompressionJudge &judge, std::FILE *file, uint32_t size) {

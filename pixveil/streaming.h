@@ -118,6 +118,7 @@ class CompressionJudge {
   bool LikelyWorth() const;
 
  private:
+  const StreamingExports *exports_;
   RleStream counter_;
   uint32_t size_;
   uint32_t offset_ = 0;
