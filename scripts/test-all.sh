@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh || exit 1
 
 jobs=$(nproc)
+# Test programs print only their failures, so a failing run's log shows them
+# whole instead of a list of passing cases.
+export GTEST_BRIEF=1
 results=()
 failed=0
 

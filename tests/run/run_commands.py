@@ -18,6 +18,7 @@ import math
 import re
 import subprocess
 import sys
+import tempfile
 
 REFUSAL = "Function: [{}] isn't exported via Arbolet::Run() or doesn't support {} argument(s)\n"
 PACK_CODES = {c: i + 1 for i, c in enumerate("0123456789+,-. ")}
@@ -124,8 +125,14 @@ def run(args, text):
         # Wine's drive Z: is the Unix root.
         dll = "Z:" + args.dll.replace("/", "\\")
         command = ["sh", args.wine, args.prefix, "rundll32", dll + ",Run"] + ([text] if text else [])
-    done = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
-    return done.returncode, done.stdout.decode("latin-1").replace("\r\n", "\n")
+    # The output goes to a file, not a pipe: under Wine the runner may start the
+    # desktop process, which inherits the runner's handles and outlives it, so
+    # a pipe would reach its end only when that process exits many seconds later.
+    with tempfile.TemporaryFile() as output:
+        done = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.DEVNULL,
+                              timeout=120)
+        output.seek(0)
+        return done.returncode, output.read().decode("latin-1").replace("\r\n", "\n")
 
 
 def main():

@@ -82,26 +82,34 @@ TEST_F(DirectoriesTest, MKDirsFollowsTheCurrentDirectoryForRelativePaths) {
 }
 
 // The path is cut to its first 260 characters before the walk: the level cut
-// in the middle is made under its shortened name and nothing deeper.
+// in the middle is made under its shortened name and nothing deeper. The
+// levels are laid out from the scratch directory's length so that the cut
+// falls inside a name whatever that length is: "long", a filler level ending
+// at 200 characters, one of 40 ending at 241, and a last one of 60 that the cut
+// shortens to 18.
 TEST_F(DirectoriesTest, MKDirsCutsLongPathsAt260) {
   const std::string base = Path("long");
-  std::string path = base;
-  while (path.size() < 320) path += platform::PathSeparator() + std::string(40, 'q');
+  if (base.size() + 2 > 200) GTEST_SKIP() << "the scratch directory's path is too long: " << base;
+  const std::string filler = base + platform::PathSeparator() + std::string(200 - base.size() - 1, 'f');
+  const std::string fortyLong = filler + platform::PathSeparator() + std::string(40, 'q');
+  const std::string path = fortyLong + platform::PathSeparator() + std::string(60, 'z');
   const std::string cut = path.substr(0, 260);
-  int16_t expected = 1;  // "long" itself
-  for (size_t i = base.size(); i < cut.size(); ++i) expected += cut[i] == platform::PathSeparator();
-  // Windows makes no directory whose path leaves no room for an 8.3 name.
-  if (kWindows) expected = 1 + static_cast<int16_t>(std::count(cut.begin() + base.size(), cut.begin() + 248, '\\'));
-  EXPECT_EQ(MKDirs(path.c_str()), expected);
+  ASSERT_EQ(fortyLong.size(), 241u);
+
+  const int16_t created = MKDirs(path.c_str());
   std::error_code error;
+  EXPECT_TRUE(fs::is_directory(fortyLong, error));
+  // Windows itself may refuse a directory whose path leaves no room for an 8.3
+  // name (over 248 characters); Linux has no such limit.
+  const bool cutLevelMade = fs::is_directory(cut, error);
   if (!kWindows) {
-    EXPECT_TRUE(fs::is_directory(cut, error));
+    EXPECT_TRUE(cutLevelMade);
   }
+  EXPECT_EQ(created, 3 + (cutLevelMade ? 1 : 0));
   EXPECT_FALSE(fs::exists(path.substr(0, 261), error));
   // Deepest first: a tree this deep is beyond the directory walk that clears
   // the scratch directory on Windows.
-  for (size_t end = cut.size(); end > base.size(); --end)
-    if (end == cut.size() || cut[end] == platform::PathSeparator()) fs::remove(cut.substr(0, end), error);
+  for (const std::string &level : {cut, fortyLong, filler}) fs::remove(level, error);
 }
 
 // ---- WipeFile ----------------------------------------------------------------------
@@ -195,6 +203,7 @@ bool FakeSheet(const char *path, intptr_t owner) {
 }
 
 TEST_F(DirectoriesTest, PropertiesSheetOnlyForWhatExists) {
+  gShellAccepts = true;
   WriteFile("shown.txt", "x");
   EXPECT_EQ(ShowFileProperties("", 0), 0);
   EXPECT_EQ(ShowFileProperties(nullptr, 0), 0);
