@@ -1,28 +1,20 @@
-// throughput.h -- the timing the text benchmarks share: the best MB/s
-// (10^6 bytes per second) of a few runs of one job, keeping its answer so
-// the caller can hold it against the reference's.
+// throughput.h -- what the text benchmarks share: the best MB/s (10^6 bytes
+// per second) of a few runs of one job, keeping its answer so the caller can
+// hold it against the reference's, and the plain reference search.
 #ifndef QUENDLE_BENCH_THROUGHPUT_H
 #define QUENDLE_BENCH_THROUGHPUT_H
 
-#include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+
+#include "bench_timing.h"
 
 namespace bench {
 
 template <typename Job, typename Answer>
 double BestMBps(size_t bytes, const Job &job, Answer *answer) {
-  constexpr int kRuns = 3;
-  double best = 0;
-  for (int i = 0; i < kRuns; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    *answer = job();
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    best = std::max(best, static_cast<double>(bytes) / 1e6 / seconds);
-  }
-  return best;
+  return static_cast<double>(bytes) / 1e6 / BestSeconds([&] { *answer = job(); });
 }
 
 // The plain reference search: memmem where the C library has it (glibc), the
