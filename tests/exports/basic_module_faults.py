@@ -85,7 +85,7 @@ def main():
     parser.add_argument("--header", required=True)
     parser.add_argument("--module", required=True)
     args = parser.parse_args()
-    listed = checker.read_list(args.list)
+    listed = checker.portable_exports(args.list)
     prototypes, pointer_types = checker.read_prototypes(args.header)
     module = open(args.module, encoding="ascii").read().replace("\r\n", "\n")
     failures = 0

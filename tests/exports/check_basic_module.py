@@ -16,8 +16,12 @@ where the host knows them.
 usage: check_basic_module.py --list exports.txt --header quendle.h --module quendle.bas
 """
 import argparse
+import os
 import re
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from export_list import portable_exports  # noqa: E402
 
 HOSTS = [
     ("VB6 / VBA 6", {"VBA7": False, "Win64": False}, "i686"),
@@ -57,18 +61,6 @@ def basic_scalar(name, constants, machine):
 
 
 # ---- the C side ------------------------------------------------------------
-
-def read_list(path):
-    names = {}
-    for raw in open(path, encoding="ascii"):
-        line = raw.strip()
-        if line == "[linux]":
-            break
-        if line and not line.startswith("#"):
-            name, size = line.split("@")
-            names[name] = int(size)
-    return names
-
 
 def read_prototypes(path):
     """{name: (result type, [parameter types])} of the portable exports, and
@@ -224,7 +216,7 @@ def result_problem(result, basic_type, constants, machine, pointer_types):
         return value
     c = c_kind(result, pointer_types)
     if c[0] == "address":
-        wanted, what = ("integer", ADDRESS_BYTES[machine]), f"a {ADDRESS_BYTES[machine]}-byte address"
+        wanted, what = ("integer", ADDRESS_BYTES[machine]), f"{ADDRESS_BYTES[machine]}-byte address"
     else:
         wanted, what = c, describe(c)
     if value != wanted:
@@ -304,7 +296,7 @@ def main():
     parser.add_argument("--header", required=True)
     parser.add_argument("--module", required=True)
     args = parser.parse_args()
-    listed = read_list(args.list)
+    listed = portable_exports(args.list)
     prototypes, pointer_types = read_prototypes(args.header)
     missing = [name for name in listed if name not in prototypes]
     if missing:

@@ -26,6 +26,9 @@ import subprocess
 import sys
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from export_list import portable_exports  # noqa: E402
+
 MACHINES = {"i686": 0x14C, "x86_64": 0x8664}
 CLANG_TARGETS = {"i686": "i686-pc-windows-msvc", "x86_64": "x86_64-pc-windows-msvc"}
 LLD_MACHINES = {"i686": "x86", "x86_64": "x64"}
@@ -120,16 +123,6 @@ def check_import_libraries(root, machine, listed, problems):
         problems.append(f"lib/quendle.lib imports names the list does not export: {', '.join(extra)}")
 
 
-def read_list(path):
-    names = {}
-    for raw in open(path, encoding="ascii"):
-        line = raw.strip()
-        if line == "[linux]":
-            break
-        if line and not line.startswith("#"):
-            name, size = line.split("@")
-            names[name] = int(size)
-    return names
 
 
 def run(command, **options):
@@ -210,7 +203,7 @@ def main():
         found = pe_machine(os.path.join(root, binary))
         if found != MACHINES[args.machine]:
             problems.append(f"{binary} is for machine {found:#x}, not {args.machine}")
-    check_import_libraries(root, args.machine, read_list(args.list), problems)
+    check_import_libraries(root, args.machine, portable_exports(args.list), problems)
     exe = link_host(root, args.machine, args.work, problems)
 
     if exe and args.machine == "x86_64" and args.wine:
