@@ -124,7 +124,6 @@ def check_import_libraries(root, machine, listed, problems):
 
 
 
-
 def run(command, **options):
     done = subprocess.run(command, capture_output=True, text=True, **options)
     if done.returncode != 0:
