@@ -14,7 +14,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 build=$(cd "$1" && pwd)
 version=$2
-output=$3
+mkdir -p "$3"
+output=$(cd "$3" && pwd)
 
 fail() {
   echo "build-packages: $*" >&2
@@ -30,7 +31,7 @@ grep -qx 'prefix=/usr' "$build/quendle.pc" && grep -qx "libdir=\${prefix}/lib/$m
 
 work=$build/debian-packaging
 rm -rf "$work"
-mkdir -p "$work/debian" "$output"
+mkdir -p "$work/debian"
 cp "$here/control" "$here/changelog" "$work/debian/"
 
 # The machine-readable copyright: the holder's line and the licence text from LICENSE.
