@@ -9,15 +9,21 @@ drift from either. Argument kinds map onto Basic as a host passes them:
   ByteString reference (ByteString *)          ByRef name As String
   32-bit / 16-bit integer, byte                ByVal name As Long / Integer / Byte
   double, single                               ByVal name As Double / Single
-  64-bit integer                               ByVal name As Currency
+  64-bit integer                               ByVal name As Currency (LongLong in 64-bit VBA)
   pointer to a 32-bit / 16-bit integer, byte   ByRef name As Long / Integer / Byte
   variant reference (QVariant *)               ByRef name As Variant
   array reference (QSafeArray **)              name() As String
-  UTF-16 string or callback pointer            ByVal name As Long
-  opaque handle (QuendleCipher *, QuendleRle *)  ByVal name As Long, or As Long result
+  UTF-16 string, callback or handle pointer    ByVal name As LongPtr (Long before VBA 7),
+                                               and the same type as a result
 
 A variant result's hidden slot is the Basic function's own result, so it is
 left out of the argument list and the function is declared As Variant.
+
+The module has two branches: "#If VBA7 Then" with PtrSafe declarations for
+Office 2010 and later, 32-bit and 64-bit, and "#Else" for VB6 and earlier
+VBA. A declaration that must differ between 32-bit and 64-bit VBA 7 (a
+64-bit integer: LongLong exists only in 64-bit VBA) gets a Win64 branch of
+its own inside the first.
 
 usage: basic_module.py --list exports.txt --header quendle.h --output quendle.bas
 """
@@ -28,8 +34,6 @@ import sys
 SCALARS = {
     "int32_t": "Long", "uint32_t": "Long", "int16_t": "Integer", "uint16_t": "Integer",
     "uint8_t": "Byte", "double": "Double", "float": "Single",
-    # Basic's one 64-bit type; the exports that use it say how they scale it.
-    "int64_t": "Currency", "uint64_t": "Currency",
 }
 # Words Basic keeps for itself; an argument of that name gets a suffix.
 RESERVED = {
@@ -98,7 +102,30 @@ def split_parameter(param):
     return match.group(1).strip(), match.group(2)
 
 
-def basic_argument(ctype, name, used):
+# The three Basic families a declaration must suit. VBA 7 (Office 2010 on)
+# needs PtrSafe and has LongPtr, the integer as wide as an address, in both
+# its 32-bit and 64-bit editions; LongLong exists in the 64-bit edition only.
+# VB6 and older VBA know neither and are 32-bit.
+CLASSIC = {"ptrsafe": False, "address": "Long", "int64": "Currency"}
+VBA7_32 = {"ptrsafe": True, "address": "LongPtr", "int64": "Currency"}
+VBA7_64 = {"ptrsafe": True, "address": "LongPtr", "int64": "LongLong"}
+
+
+def scalar(base, family):
+    # A 64-bit integer is Currency's 64 bits where the host has no LongLong;
+    # the exports that take or give one say how they scale it.
+    if base in ("int64_t", "uint64_t"):
+        return family["int64"]
+    return SCALARS.get(base)
+
+
+def is_address(base, callbacks):
+    """A pointer the host holds as a number: a handle, a callback, a UTF-16
+    string or any other address it does not dereference itself."""
+    return base in callbacks or base.endswith("*")
+
+
+def basic_argument(ctype, name, used, family, callbacks):
     base = ctype.replace("const", "").replace(" ", "")
     word = name or "arg"
     if word.lower() in RESERVED or word.lower() in used:
@@ -110,20 +137,20 @@ def basic_argument(ctype, name, used):
         return f"ByVal {word} As String"
     if base == "ByteString*":
         return f"ByRef {word} As String"
-    if base in SCALARS:
-        return f"ByVal {word} As {SCALARS[base]}"
-    if base.endswith("*") and base[:-1] in SCALARS:
-        return f"ByRef {word} As {SCALARS[base[:-1]]}"
+    if scalar(base, family):
+        return f"ByVal {word} As {scalar(base, family)}"
+    if base.endswith("*") and scalar(base[:-1], family):
+        return f"ByRef {word} As {scalar(base[:-1], family)}"
     if base == "QVariant*":
         return f"ByRef {word} As Variant"
     if base == "QSafeArray**":
         return f"{word}() As String"
-    if base in ("QOleChar*", "QFooCallback", "void*", "QuendleCipher*", "QuendleRle*"):
-        return f"ByVal {word} As Long"
+    if is_address(base, callbacks):
+        return f"ByVal {word} As {family['address']}"
     raise ValueError(f"no Basic form for the C type '{ctype}'")
 
 
-def basic_result(ctype):
+def basic_result(ctype, family, callbacks):
     base = ctype.replace("const", "").replace(" ", "")
     if base == "void":
         return None
@@ -131,23 +158,50 @@ def basic_result(ctype):
         return "String"
     if base == "QVariant*":
         return "Variant"
-    if base in SCALARS:
-        return SCALARS[base]
-    if base in ("QOleChar*", "char*", "QuendleCipher*", "QuendleRle*"):
-        return "Long"  # a UTF-16 string, the caller's own buffer handed back, or a handle
+    if scalar(base, family):
+        return scalar(base, family)
+    if is_address(base, callbacks):
+        return family["address"]  # a UTF-16 string, the caller's own buffer handed back, or a handle
     raise ValueError(f"no Basic form for the result type '{ctype}'")
 
 
-def declaration(name, result, params):
+def declaration(name, result, params, family, callbacks):
     parts = [] if params in ("", "void") else [p.strip() for p in params.split(",")]
-    basic_type = basic_result(result)
+    basic_type = basic_result(result, family, callbacks)
     if basic_type == "Variant":
         parts = parts[1:]  # the hidden result slot
     used = set()
-    args = ", ".join(basic_argument(*split_parameter(p), used) for p in parts)
+    args = ", ".join(basic_argument(*split_parameter(p), used, family, callbacks) for p in parts)
+    declare = "Public Declare PtrSafe" if family["ptrsafe"] else "Public Declare"
     if basic_type is None:
-        return f'Public Declare Sub {name} Lib "quendle.dll" ({args})'
-    return f'Public Declare Function {name} Lib "quendle.dll" ({args}) As {basic_type}'
+        return f'{declare} Sub {name} Lib "quendle.dll" ({args})'
+    return f'{declare} Function {name} Lib "quendle.dll" ({args}) As {basic_type}'
+
+
+def branch(groups, declared, callbacks, vba7):
+    """The declarations of one family; in VBA 7 an export whose declaration
+    differs between its editions gets a Win64 branch of its own."""
+    lines = []
+    for heading, entries in groups:
+        lines += ["", f"' {heading}"]
+        for name, _ in entries:
+            result, params = declared[name]
+            if not vba7:
+                lines.append(declaration(name, result, params, CLASSIC, callbacks))
+                continue
+            narrow = declaration(name, result, params, VBA7_32, callbacks)
+            wide = declaration(name, result, params, VBA7_64, callbacks)
+            if narrow == wide:
+                lines.append(narrow)
+            else:
+                lines += ["#If Win64 Then", wide, "#Else", narrow, "#End If"]
+    return lines
+
+
+def callback_types(path):
+    """Names of the header's function-pointer types (typedef R (QCALL *Name)(...))."""
+    text = open(path, encoding="ascii").read()
+    return set(re.findall(r"typedef[^;]*?\(\s*(?:QCALL\s*)?\*\s*(\w+)\s*\)", text))
 
 
 def main():
@@ -159,6 +213,11 @@ def main():
 
     groups = read_list(args.list)
     declared = portable_declarations(args.header)
+    callbacks = callback_types(args.header)
+    for _, entries in groups:
+        for name, _ in entries:
+            if name not in declared:
+                sys.exit(f"basic_module: {name} is listed but not declared in {args.header}")
     lines = [
         'Attribute VB_Name = "Quendle"',
         "' Declarations of every export of quendle.dll, the Arbolet Add-On Library",
@@ -166,18 +225,22 @@ def main():
         "' edit those, not this file. Strings cross as ANSI byte strings; a String",
         "' that a function returns is new and Basic frees it. Booleans are Integers",
         "' (0 false, -1 true) unless quendle.h says otherwise.",
+        "'",
+        "' VBA 7 (Office 2010 and later, 32-bit and 64-bit) reads the first branch:",
+        "' PtrSafe, with LongPtr for handles, callbacks and addresses, and LongLong",
+        "' for 64-bit integers in 64-bit Office (Currency in 32-bit Office). VB6 and",
+        "' earlier VBA read the second. 64-bit Office loads the 64-bit quendle.dll.",
         "Option Explicit",
+        "",
+        "#If VBA7 Then",
     ]
-    for heading, entries in groups:
-        lines += ["", f"' {heading}"]
-        for name, _ in entries:
-            if name not in declared:
-                sys.exit(f"basic_module: {name} is listed but not declared in {args.header}")
-            result, params = declared[name]
-            try:
-                lines.append(declaration(name, result, params))
-            except ValueError as problem:
-                sys.exit(f"basic_module: {name}: {problem}")
+    try:
+        lines += branch(groups, declared, callbacks, vba7=True)
+        lines += ["", "#Else"]
+        lines += branch(groups, declared, callbacks, vba7=False)
+    except ValueError as problem:
+        sys.exit(f"basic_module: {problem}")
+    lines += ["", "#End If"]
     with open(args.output, "w", encoding="ascii", newline="\r\n") as out:
         out.write("\n".join(lines) + "\n")
     return 0

@@ -1,46 +1,105 @@
 #!/usr/bin/env bash
-# Builds the two packages and checks them as a user meets them: the Debian
-# package unpacked into a scratch root runs an installed round trip (pixveil
-# encrypts and decrypts a file, quendle-run answers a command), and the zip of
-# the shipped i686 build holds everything a Windows user downloads.
-# Builds only what the packages hold.
+# Builds every package and checks it as a user meets it.
+#  - Debian: libquendle1, libquendle-dev and pixveil pass lintian with no error
+#    or warning and install with dpkg on this machine (a throwaway CI
+#    container; they are purged again on the way out, so the test can be
+#    rerun). The installed library is in the linker's cache, the README's C
+#    and CMake hosts build exactly as shown against nothing but the installed
+#    files and run, and the installed pixveil and quendle-run make a round
+#    trip.
+#  - Windows: the i686 and x86_64 zips hold what a Windows developer needs,
+#    each binary for its zip's machine, and a C host links against each zip's
+#    quendle.lib with lld-link; the x86_64 one runs under wine64.
+# Builds only what the packages hold (the Windows builds in full, as cpack does).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=$(nproc)
+started=$SECONDS
+scratch=$(mktemp -d)
+installed=()
 
-cmake --preset release >/dev/null
-cmake --preset win32 >/dev/null
-cmake --build --preset release -j"$(nproc)" --target pixveil quendle quendle-run quendle_basic_module >/dev/null
-(cd build/release && cpack -G DEB >/dev/null)
-deb=$(ls build/release/pixveil_*_*.deb)
-echo "package: $deb ($(stat -c %s "$deb") bytes)"
+as_root() {
+  if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+cleanup() {
+  if ((${#installed[@]})); then as_root dpkg --purge "${installed[@]}" >/dev/null || true; fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() {
+  echo "package test: $*"
+  exit 1
+}
 
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-dpkg-deb -x "$deb" "$root"
-for file in usr/bin/pixveil usr/bin/quendle-run usr/lib/libquendle.so.1 usr/include/quendle.h \
-            usr/share/quendle/quendle.bas usr/share/man/man1/pixveil.1 usr/share/doc/quendle/README.md; do
-  [ -e "$root/$file" ] || { echo "missing from the package: $file"; exit 1; }
+cmake --preset deb >/dev/null
+cmake --build --preset deb -j"$jobs" >/dev/null
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/deb/CMakeCache.txt)
+arch=$(dpkg --print-architecture)
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+names=(libquendle1 libquendle-dev pixveil)
+debs=()
+for name in "${names[@]}"; do
+  deb=build/deb/packages/${name}_${version}_${arch}.deb
+  [ -f "$deb" ] || fail "no package $deb"
+  debs+=("$deb")
+  status=0
+  tags=$(lintian --fail-on error,warning "$deb" 2>&1) || status=$?
+  # lintian warns against running as root; its findings are the same.
+  tags=$(grep -v '^running with root privileges' <<<"$tags" || true)
+  [ "$status" = 0 ] || fail "lintian on $deb: $tags"
+  echo "package: $deb ($(stat -c %s "$deb") bytes), lintian: ${tags:-no tags}"
 done
+echo "Debian packages built and checked in $((SECONDS - started)) s"
 
-# The installed programs must find the installed library, not the build's.
-mkdir -p "$root/work"
-printf 'installed round trip\n' > "$root/work/note.txt"
-(cd "$root/work" && "$root/usr/bin/pixveil" note.txt sealed /P:correct-horse /Y /Q)
-(cd "$root/work" && "$root/usr/bin/pixveil" 'sealed/note.txt.rtf' opened /P:correct-horse /D /Y /Q)
-cmp "$root/work/note.txt" "$root/work/opened/note.txt"
+as_root dpkg -i "${debs[@]}" >/dev/null
+installed=(pixveil libquendle-dev libquendle1)
+for name in "${names[@]}"; do
+  [ "$(dpkg-query -W -f '${Status}' "$name")" = "install ok installed" ] || fail "$name is not installed"
+done
+for file in /usr/lib/"$multiarch"/libquendle.so.1 /usr/lib/"$multiarch"/libquendle.so \
+            /usr/lib/"$multiarch"/pkgconfig/quendle.pc /usr/lib/"$multiarch"/cmake/quendle/quendle-config.cmake \
+            /usr/include/quendle.h /usr/share/quendle/quendle.bas /usr/bin/pixveil /usr/bin/quendle-run \
+            /usr/share/man/man1/pixveil.1.gz /usr/share/man/man1/quendle-run.1.gz; do
+  [ -e "$file" ] || fail "not installed: $file"
+done
+library=$(readlink -f /usr/lib/"$multiarch"/libquendle.so.1)
+cached=$(/sbin/ldconfig -p | sed -n "s/^\tlibquendle.so.1 (.*) => //p" | head -n 1)
+[ -n "$cached" ] && [ "$(readlink -f "$cached")" = "$library" ] ||
+  fail "the ldconfig trigger left libquendle.so.1 out of the linker's cache"
+
+# The README's hosts, in a folder that knows nothing of this tree.
+python3 tests/package/readme_hosts.py --readme README.md --work "$scratch/hosts"
+
+# The installed programs on the PATH, with the installed library.
+loaded=$(ldd /usr/bin/pixveil | sed -n 's/^\tlibquendle.so.1 => \(.*\) (0x.*/\1/p')
+[ -n "$loaded" ] && [ "$(readlink -f "$loaded")" = "$library" ] ||
+  fail "the installed pixveil does not load the installed library"
+mkdir -p "$scratch/work"
+printf 'installed round trip\n' > "$scratch/work/note.txt"
+(cd "$scratch/work" && pixveil note.txt sealed /P:correct-horse /Y /Q)
+(cd "$scratch/work" && pixveil 'sealed/note.txt.rtf' opened /P:correct-horse /D /Y /Q)
+cmp "$scratch/work/note.txt" "$scratch/work/opened/note.txt"
 echo "installed pixveil: round trip identical"
-answer=$("$root/usr/bin/quendle-run" LibVersion </dev/null | tr -d "\r")
-[ "$answer" = 137 ] || { echo "installed quendle-run LibVersion printed '$answer'"; exit 1; }
-echo "installed quendle-run: LibVersion = $answer"
-ldd "$root/usr/bin/pixveil" | grep libquendle | grep -q "$root/" ||
-  { echo "installed pixveil does not load the installed library"; exit 1; }
+answer=$(quendle-run LibVersion </dev/null | tr -d "\r")
+[ "$answer" = 137 ] || fail "installed quendle-run LibVersion printed '$answer'"
+quendle-run --help | grep -q '^  BaseConv  *2$' || fail "installed quendle-run --help lists no commands"
+echo "installed quendle-run: LibVersion = $answer, --help lists the commands"
 
-cmake --build --preset win32 -j"$(nproc)" >/dev/null
-(cd build/win32 && cpack -G ZIP >/dev/null)
-zip=$(ls build/win32/pixveil-*-win32.zip)
-echo "package: $zip ($(stat -c %s "$zip") bytes)"
-listing=$(python3 -c 'import sys, zipfile; print("\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))' "$zip")
-for file in pixveil.exe quendle.dll include/quendle.h lib/libquendle.dll.a lib/quendle.def quendle.bas README.md; do
-  grep -q "/$file\$" <<<"$listing" || { echo "missing from the zip: $file"; exit 1; }
+as_root dpkg --purge "${installed[@]}" >/dev/null
+installed=()
+[ ! -e /usr/include/quendle.h ] && [ ! -e /usr/lib/"$multiarch"/libquendle.so.1 ] ||
+  fail "purging the packages left their files behind"
+echo "Debian packages: installed, used and purged in $((SECONDS - started)) s"
+
+for preset in win32 win64; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j"$jobs" >/dev/null
+  (cd "build/$preset" && cpack -G ZIP >/dev/null)
+  zip=build/$preset/pixveil-$version-$preset.zip
+  echo "package: $zip ($(stat -c %s "$zip") bytes)"
 done
-echo "packages: ok"
+python3 tests/package/check_windows_zip.py --zip "build/win32/pixveil-$version-win32.zip" --machine i686 \
+  --list quendle/exports.txt --work "$scratch/win32"
+python3 tests/package/check_windows_zip.py --zip "build/win64/pixveil-$version-win64.zip" --machine x86_64 \
+  --list quendle/exports.txt --work "$scratch/win64" --wine cmake/wine-run.sh --prefix "$PWD/build/win64/wineprefix"
+echo "packages: ok in $((SECONDS - started)) s"

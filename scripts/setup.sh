@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   tzdata php-cli
   ccache
+  dpkg-dev lintian pkg-config llvm lld
 )
 missing=()
 for pkg in "${packages[@]}"; do

@@ -44,7 +44,7 @@ wine_tests() {
 step "native build" build native && step "native tests" ctest --preset native
 step "win32 build" build win32 && step "win32 export table" ctest --preset win32
 step "win64 build" build win64 && step "win64 tests under wine64" wine_tests
-step "packages and installed round trip" bash scripts/package-test.sh
+step "packages: lintian, installed hosts and round trip, Windows zips" bash scripts/package-test.sh
 
 echo "=== summary"
 printf '%s\n' "${results[@]}"

@@ -2,18 +2,23 @@
 // library by its soname, as a host would, and hands the command text to Run.
 //
 //   quendle-run [--pause] <command text>
+//   quendle-run [--help]
 //
 // The words after the options are joined with single spaces into the command
 // text, the way the runner passes on the rest of its command line. With
 // --pause, Run receives the show command 10 and waits for a key before it
 // returns, as it does when the runner is started with the default show state.
+// Without words, or with --help, it prints its usage and Run's commands.
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "run_commands.h"
 
 namespace {
 
@@ -40,14 +45,43 @@ void *OpenLibrary() {
   return dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
 }
 
+void PrintUsage() {
+  std::printf(
+      "usage: quendle-run [--pause] <command>[,<argument>[,<argument>]]\n"
+      "       quendle-run [--help]\n"
+      "\n"
+      "Hands the command text to the Run entry point of %s, as the\n"
+      "system's DLL runner does on Windows, and prints the one line it answers.\n"
+      "Commas and double quotes separate the command (any letter case) from its\n"
+      "arguments; the words are joined with spaces. --pause then waits for a key.\n"
+      "\n"
+      "Commands and the arguments they take (\"or more\": the rest are ignored):\n",
+      kLibrary);
+  int width = 0;
+  for (const RunCommandHelp &command : kRunCommandHelp) {
+    width = std::max(width, static_cast<int>(std::strlen(command.name)));
+  }
+  for (const RunCommandHelp &command : kRunCommandHelp) {
+    std::printf("  %-*s  %d%s\n", width, command.name, command.arguments, command.more ? " or more" : "");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   int32_t show = kShowNormal;
   int first = 1;
+  if (first < argc && (std::strcmp(argv[first], "--help") == 0 || std::strcmp(argv[first], "-h") == 0)) {
+    PrintUsage();
+    return 0;
+  }
   if (first < argc && std::strcmp(argv[first], "--pause") == 0) {
     show = kShowDefault;
     ++first;
+  }
+  if (first == argc) {
+    PrintUsage();
+    return 0;
   }
   std::string command;
   for (int i = first; i < argc; ++i) {

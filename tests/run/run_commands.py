@@ -120,7 +120,8 @@ def cases():
 
 def run(args, text):
     if args.runner:
-        command = [args.runner] + ([text] if text else [])
+        # Always one argument: without any, quendle-run prints its usage.
+        command = [args.runner, text]
     else:
         # Wine's drive Z: is the Unix root.
         dll = "Z:" + args.dll.replace("/", "\\")
