@@ -17,11 +17,11 @@ namespace pixveil {
 
 // What the probe found in a container, and where its contents go.
 struct OpenedContainer {
-  InputFile file;          // open from the probe to the job's end
-  int32_t size = 0;        // the container file's size
-  bool progress = false;   // a large file, and the run not quiet
-  long imageOffset = 0;    // where the bitmap starts in the file
-  int32_t recorded = 0;    // the image's length, as the header records it
+  InputFile file;         // open from the probe to the job's end
+  int32_t size = 0;       // the container file's size
+  bool progress = false;  // a large file, and the run not quiet
+  long imageOffset = 0;   // where the bitmap starts in the file
+  int32_t recorded = 0;   // the image's length, as the header records it
   size_t nameLength = 0;
   uint8_t compression = 0;
   uint8_t format = 0;

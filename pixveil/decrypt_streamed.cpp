@@ -153,8 +153,7 @@ ErrorCode StreamToSink(const StreamingExports &x, std::FILE *file, QuendleCipher
     return kOk;
   };
   stages.transform = [&](Chunk &chunk) {
-    return x.cipherFeed(cipher, chunk.bytes.get(), static_cast<int32_t>(chunk.size)) == -1 ? kOk
-                                                                                            : kDecryptionFailure;
+    return x.cipherFeed(cipher, chunk.bytes.get(), static_cast<int32_t>(chunk.size)) == -1 ? kOk : kDecryptionFailure;
   };
   stages.consume = [&](Chunk &chunk) { return sink.Take(chunk.bytes.get(), chunk.size); };
   return RunPipeline(kPipelineSlots, kChunkSize, stages);

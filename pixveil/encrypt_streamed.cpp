@@ -42,8 +42,14 @@ class PayloadStream {
  public:
   PayloadStream(const StreamingExports &x, const PayloadShape &shape, std::FILE *file, QuendleCipher *cipher,
                 os::Replacement *output, CompressionJudge *judge)
-      : x_(x), shape_(shape), file_(file), cipher_(cipher), output_(output), judge_(judge),
-        encoder_(nullptr, RleCloser{&x}), remaining_(shape.size) {}
+      : x_(x),
+        shape_(shape),
+        file_(file),
+        cipher_(cipher),
+        output_(output),
+        judge_(judge),
+        encoder_(nullptr, RleCloser{&x}),
+        remaining_(shape.size) {}
 
   // The buffers and the encoder the stream needs.
   ErrorCode Prepare() {

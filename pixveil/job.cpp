@@ -130,7 +130,8 @@ PhaseEnd Decrypt(FileRun &run) { return FailedUnlessOk(DecryptContainer(run.job,
 
 PhaseEnd ShowInfo(FileRun &run) { return FailedUnlessOk(ShowFileInfo(run.job)); }
 
-const Phase kEncryptPhases[] = {ConfirmProcessing, ShowSize, CheckSize, RequireInput, ConfirmReplacingContainer, Encrypt};
+const Phase kEncryptPhases[] = {ConfirmProcessing, ShowSize, CheckSize,
+                                RequireInput, ConfirmReplacingContainer, Encrypt};
 const Phase kDecryptPhases[] = {ConfirmProcessing, ShowSize, CheckSize, Probe, ConfirmReplacingOutput, Decrypt};
 const Phase kInfoPhases[] = {ConfirmProcessing, ShowSize, ShowInfo};
 

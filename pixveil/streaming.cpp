@@ -53,8 +53,7 @@ const StreamingExports *Streaming() {
 }
 
 Cipher StartPayloadCipher(const StreamingExports &x, const char *password, uint32_t length) {
-  return Cipher(x.cipherStart(password, kTableKey, kPayloadCipherMode, static_cast<int32_t>(length)),
-                CipherCloser{&x});
+  return Cipher(x.cipherStart(password, kTableKey, kPayloadCipherMode, static_cast<int32_t>(length)), CipherCloser{&x});
 }
 
 size_t ReadFully(std::FILE *file, char *into, size_t count) {
