@@ -200,7 +200,7 @@ ErrorCode ShowFileInfo(const FileJob &job) {
   {
     InputFile file(os::OpenFile(path, "rb"));
     if (!file) return kOpenInputFailed;
-    const ErrorCode code = ReadProbe(file.get(), false, &probe);
+    const ErrorCode code = ReadProbe(file.get(), /*announce=*/false, &probe);
     if (code != kOk) return code;
   }
   Print("\n\xFE File Information for: \"%s\"\n", VisibleName(job.name).c_str());
