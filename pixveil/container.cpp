@@ -1,12 +1,16 @@
 // container.cpp -- the Notewell header: building it, patching the recorded
-// size, reading its enciphered fields, and writing finished files.
+// size, reading its enciphered fields from a file's first bytes; and writing
+// finished files.
 #include "container.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
+#include "little_endian.h"
+#include "output.h"
 #include "owned_string.h"
 #include "paths.h"
 #include "platform/files.h"
@@ -18,8 +22,8 @@ bool HeaderCipher(char *field, int32_t length, const char *password) {
   return EncryptString(field, length, password, nullptr, 1) != 0;
 }
 
-bool PayloadCipher(char *payload, int32_t length, const char *password, const char *tableKey) {
-  return EncryptString(payload, length, password, tableKey, -1) != 0;
+bool PayloadCipher(char *payload, int32_t length, const char *password) {
+  return EncryptString(payload, length, password, kTableKey, kPayloadCipherMode) != 0;
 }
 
 long FindHeaderMarker(const char *data, size_t length) {
@@ -34,11 +38,7 @@ int32_t DecipherRecordedSize(const char *field, const char *password) {
   char copy[4];
   std::memcpy(copy, field, 4);
   HeaderCipher(copy, 4, password);
-  uint32_t value = static_cast<uint32_t>(static_cast<unsigned char>(copy[0])) |
-                   static_cast<uint32_t>(static_cast<unsigned char>(copy[1])) << 8 |
-                   static_cast<uint32_t>(static_cast<unsigned char>(copy[2])) << 16 |
-                   static_cast<uint32_t>(static_cast<unsigned char>(copy[3])) << 24;
-  return static_cast<int32_t>(value);
+  return static_cast<int32_t>(ReadLittleEndian32(copy));
 }
 
 std::string DecipherName(const char *field, size_t length, const char *password) {
@@ -48,17 +48,15 @@ std::string DecipherName(const char *field, size_t length, const char *password)
   return std::string(name.c_str());
 }
 
-ByteString BuildHeader(int32_t n, uint8_t version, uint8_t compression, uint8_t format,
-                       int *nameLengthOut, const char *fileName, const char *password) {
-  *nameLengthOut = 0;
-  if (n < 1 || !fileName || !*fileName || !password || !*password) return nullptr;
+ByteString BuildHeader(int32_t payloadLength, uint8_t compression, const char *fileName, const char *password) {
+  if (payloadLength < 1 || !fileName || !*fileName || !password || !*password) return nullptr;
 
   OwnedString header(os::NewByteString(kHeaderMarker, kMarkerLength));
   if (!header) return nullptr;
 
   // The size field only reserves its four bytes here; PatchRecordedSize
   // writes the real value once the image exists.
-  OwnedString size(Mkl(n));
+  OwnedString size(Mkl(payloadLength));
   if (size.size() != 4) return nullptr;
   HeaderCipher(size.get(), 4, password);
   header.reset(AddBinaryString(header.ref(), size.get(), 4));
@@ -73,8 +71,8 @@ ByteString BuildHeader(int32_t n, uint8_t version, uint8_t compression, uint8_t 
   const uint8_t nameLength = static_cast<uint8_t>(name.size());
   if (nameLength > 0) HeaderCipher(&name[0], nameLength, password);
 
-  const char fields[4] = {static_cast<char>(version), static_cast<char>(compression),
-                          static_cast<char>(format), static_cast<char>(nameLength)};
+  const char fields[4] = {static_cast<char>(kHeaderVersion), static_cast<char>(compression),
+                          static_cast<char>(kFormatAttachment), static_cast<char>(nameLength)};
   header.reset(AddBinaryString(header.ref(), fields, 4));
   if (!header) return nullptr;
 
@@ -88,7 +86,6 @@ ByteString BuildHeader(int32_t n, uint8_t version, uint8_t compression, uint8_t 
     header.reset(AddBinaryString(header.ref(), name.data(), nameLength));
     if (!header) return nullptr;
   }
-  *nameLengthOut = nameLength;
   ByteString result = header.get();
   *header.ref() = nullptr;
   return result;
@@ -108,22 +105,29 @@ void PatchRecordedSize(char *image, int32_t imageLength, const char *password) {
   SetRecordedSize(image + at, imageLength, password);
 }
 
-int WriteFileBytes(const char *path, const char *bytes, size_t count, bool replace) {
-  if (!path || !*path || !bytes) return 0;
-  if (!replace) {
-    FILE *file = os::OpenFile(path, "ab+");
-    if (!file) return 0;
-    bool ok = std::fwrite(bytes, 1, count, file) == count;
-    ok = std::fclose(file) == 0 && ok;
-    return ok ? 1 : 0;
-  }
+ErrorCode ReadProbe(std::FILE *file, bool announce, ProbeBytes *probe) {
+  probe->bytes.reset(new (std::nothrow) char[kProbeSize + 1]);
+  if (!probe->bytes) return kOutOfMemory;
+  if (announce) Print("\xFE Analysing file ...\n");
+  probe->got = std::fread(probe->bytes.get(), 1, kProbeSize, file);
+  if (probe->got == 0) return kNothingDone;
+  probe->bytes[probe->got] = '\0';
+  return kOk;
+}
+
+bool LooksLikeBitmap(const char *bytes, size_t length) {
+  return length >= 2 && (bytes[0] == 'B' || bytes[0] == 'b') && (bytes[1] == 'M' || bytes[1] == 'm');
+}
+
+bool WriteFileBytes(const char *path, const char *bytes, size_t count) {
+  if (!path || !*path || !bytes) return false;
   os::Replacement *replacement = os::BeginReplacement(path);
-  if (!replacement) return 0;
+  if (!replacement) return false;
   if (count > 0 && !os::WriteReplacement(replacement, bytes, count)) {
     os::AbandonReplacement(replacement);
-    return 0;
+    return false;
   }
-  return os::CommitReplacement(replacement) ? 1 : 0;
+  return os::CommitReplacement(replacement);
 }
 
 int32_t InputFileLength(const char *path) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "output.h"
@@ -45,6 +46,8 @@ const char *const kHelpLines[kHelpLineCount] = {
 
 namespace {
 
+// The help's banner line: bright white on blue.
+constexpr uint32_t kHelpBanner = 16 | 0x0F;
 // A window too small to say (or none at all) pages as a 25-row one would.
 constexpr int kFallbackPage = 23;
 
@@ -77,68 +80,149 @@ int ReadOneKey() {
   return os::ReadKey();
 }
 
-void DrawHelpLine(int line, uint32_t background, uint32_t normal) {
+void DrawHelpLine(int line) {
   if (line == 0) {
-    SetAttribute((background & 0x80) ? background : (background | 0x0F));
+    SetAttribute(kHelpBanner);
     PrintConsole("%-79s", kHelpLines[0]);
-    SetAttribute(normal);
+    SetAttribute(kNormal);
     Print("\n");
   } else {
     Print("%s\r\n", kHelpLines[line]);
   }
 }
 
-[[noreturn]] void CloseHelp(uint32_t normal) {
-  SetAttribute(normal);
-  ExitTool(0);
+// The pause after a page: the key decides the line shown next (*next; the
+// screen is cleared first when the key moved the reader). False for ESC.
+bool PauseAfterPage(int line, int page, int *next) {
+  const int key = WaitKey("-- More (ESC quits) --");
+  os::CursorUpOneRow();
+  *next = line + 1;
+  if (key == os::kKeyEscape) return false;
+  if (key != os::kKeyExtended) return true;
+  switch (ReadOneKey()) {
+    case os::kScanHome: *next = 0; break;
+    case os::kScanPageDown:
+    case os::kScanDown: break;
+    case os::kScanEnd: *next = kHelpLineCount - (kHelpLineCount % page); break;
+    case os::kScanPageUp:
+    case os::kScanUp: *next = std::max(line - 2 * page + 1, 0); break;
+    default: return true;
+  }
+  os::ClearScreen();
+  return true;
+}
+
+// The lines from start on, a page at a time; the page length is measured
+// anew for every line (the window may change) and the last one goes to
+// *page. False when ESC closed the help.
+bool ShowLines(int start, int *page) {
+  *page = PageLength();
+  int line = start;
+  while (line < kHelpLineCount) {
+    *page = PageLength();
+    DrawHelpLine(line);
+    if (line < 1 || (line + 1) % *page != 0) {
+      ++line;
+    } else if (!PauseAfterPage(line, *page, &line)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The end prompt: the line to show the help from again (Page Up goes back
+// one page, Home to the top, any other key keeps start), or nothing when ESC
+// closed the help.
+std::optional<int> AskAtTheEnd(int start, int page) {
+  SetAttribute(kEndPrompt);
+  Print("-- End - ESC to Close --");
+  SetAttribute(kNormal);
+  const int key = ReadOneKey();
+  os::CursorUpOneRow();
+  if (key == os::kKeyEscape) return std::nullopt;
+  if (key != os::kKeyExtended) return start;
+  const int scan = ReadOneKey();
+  if (scan == os::kScanPageUp || scan == os::kScanUp)
+    return std::max(kHelpLineCount - (kHelpLineCount % page) - std::min(page, kHelpLineCount), 0);
+  if (scan == os::kScanHome) return 0;
+  return start;
+}
+
+// " (Y-N-A-Q) ?": the list's keys, as the question offers them.
+void OfferKeys(const char *list, int count) {
+  std::string offer = " (";
+  for (int i = 0; i < count; ++i) {
+    if (i) offer.push_back('-');
+    offer.push_back(list[i]);
+  }
+  offer += ") ?";
+  PrintConsole("%s", offer.c_str());
+}
+
+// A running timeout: the seconds left, shown in place, or once it has run
+// out, the mark in the question's place. False once it has run out.
+bool CountDown(int timeoutSeconds, uint32_t started, int column) {
+  const uint32_t elapsed = os::UtcMillisecondsOfDay() - started;
+  if (elapsed >= static_cast<uint32_t>(timeoutSeconds) * 1000u) {
+    SetAttribute(kNormal);
+    int nowColumn = 0, nowRow = 0;
+    os::CursorPosition(&nowColumn, &nowRow);
+    os::MoveCursor(column, nowRow);
+    Print("-     ");
+    SetAttribute(kNormal);
+    PrintConsole("\n");
+    return false;
+  }
+  int noteColumn = 0, noteRow = 0;
+  os::CursorPosition(&noteColumn, &noteRow);
+  PrintConsole("%-5.i", static_cast<int>(timeoutSeconds - elapsed / 1000));
+  os::MoveCursor(noteColumn, noteRow);
+  return true;
+}
+
+// The next key typed, upper-cased; 0 for a navigation key, whose scan code
+// would otherwise read as a letter (Page Down as Q) and answer the question.
+int ReadAnswerKey() {
+  const int key = std::toupper(os::ReadKey());
+  if (key != os::kKeyExtended && key != 0) return key;
+  os::ReadKey();
+  return 0;
+}
+
+// Waits for a key of the list, or for ESC or Enter unless only the timeout
+// may end the question. 0 when the timeout ran out (its mark is shown).
+int AwaitAnswer(const KeyQuestion &question, const char *list, int count, int column, uint32_t started) {
+  const bool anyKey = question.anyKey || count == 0;
+  int key = 0;
+  for (;;) {
+    if (question.timeoutSeconds > 0 && !CountDown(question.timeoutSeconds, started, column)) return 0;
+    bool answered = false;
+    if (os::KeyWaiting()) {
+      key = ReadAnswerKey();
+      const char *hit = key > 0 ? static_cast<const char *>(std::memchr(list, key, count)) : nullptr;
+      answered = hit != nullptr;
+      if (hit && question.indexOut) *question.indexOut = static_cast<int>(hit - list) + 1;
+    }
+    os::SleepMilliseconds(100);
+    if (answered || (!anyKey && (key == os::kKeyEscape || key == os::kKeyEnter))) return key;
+  }
 }
 
 }  // namespace
 
-void ShowHelp(uint32_t background, uint32_t attributeA, uint32_t attributeB) {
-  const uint32_t normal = attributeA | attributeB;
-  SetAttribute(normal);
+void ShowHelp() {
+  SetAttribute(kNormal);
   os::ClearScreen();
-  int start = 0;
+  int start = 0, page = 0;
   for (;;) {
-    int page = PageLength();
-    for (int line = start; line < kHelpLineCount; ++line) {
-      page = PageLength();
-      DrawHelpLine(line, background, normal);
-      if (line < 1 || (line + 1) % page != 0) continue;
-      int key = WaitKey("-- More (ESC quits) --");
-      os::CursorUpOneRow();
-      if (key == os::kKeyEscape) CloseHelp(normal);
-      if (key != os::kKeyExtended) continue;
-      int next = line + 1;
-      switch (ReadOneKey()) {
-        case os::kScanHome: next = 0; break;
-        case os::kScanPageDown:
-        case os::kScanDown: break;
-        case os::kScanEnd: next = kHelpLineCount - (kHelpLineCount % page); break;
-        case os::kScanPageUp:
-        case os::kScanUp: next = std::max(line - 2 * page + 1, 0); break;
-        default: continue;
-      }
-      os::ClearScreen();
-      line = next - 1;
-    }
-    SetAttribute(kEndPrompt);
-    Print("-- End - ESC to Close --");
-    SetAttribute(normal);
-    int key = ReadOneKey();
-    os::CursorUpOneRow();
-    if (key == os::kKeyEscape) CloseHelp(normal);
-    if (key == os::kKeyExtended) {
-      int scan = ReadOneKey();
-      if (scan == os::kScanPageUp || scan == os::kScanUp)
-        start = std::max(kHelpLineCount - (kHelpLineCount % page) - std::min(page, kHelpLineCount), 0);
-      else if (scan == os::kScanHome)
-        start = 0;
-    }
-    SetAttribute(normal);
+    if (!ShowLines(start, &page)) break;
+    const std::optional<int> again = AskAtTheEnd(start, page);
+    if (!again) break;
+    start = *again;
+    SetAttribute(kNormal);
     os::ClearScreen();
   }
+  SetAttribute(kNormal);
 }
 
 int ParseKeyList(const char *keys, char *list, int capacity) {
@@ -175,70 +259,25 @@ int ParseKeyList(const char *keys, char *list, int capacity) {
   return count;
 }
 
-int AskKey(const char *keys, int *indexOut, bool echo, bool anyKey, int timeoutSeconds,
-           uint32_t attributeA, uint32_t attributeB) {
-  if (!keys || !*keys) return -4;
-  if (indexOut) *indexOut = 0;
+int AskKey(const KeyQuestion &question) {
+  if (!question.keys || !*question.keys) return -4;
+  if (question.indexOut) *question.indexOut = 0;
   char list[257] = {0};
-  int count = ParseKeyList(keys, list, sizeof list);
+  const int count = ParseKeyList(question.keys, list, sizeof list);
   if (count < 0) return count;
 
-  SetAttribute(attributeA | attributeB);
+  SetAttribute(question.attribute);
   int column = 0, row = 0;
   if (count > 0) {
     os::CursorPosition(&column, &row);
-    std::string offer = " (";
-    for (int i = 0; i < count; ++i) {
-      if (i) offer.push_back('-');
-      offer.push_back(list[i]);
-    }
-    offer += ") ?";
-    PrintConsole("%s", offer.c_str());
-  } else {
-    anyKey = true;
+    OfferKeys(list, count);
   }
   PrintConsole(" : ");
-  uint32_t started = timeoutSeconds > 0 ? os::UtcMillisecondsOfDay() : 0;
+  const uint32_t started = question.timeoutSeconds > 0 ? os::UtcMillisecondsOfDay() : 0;
   KeyInput keyboard;
-
-  int key = 0;
-  bool answered = false;
-  for (;;) {
-    if (timeoutSeconds > 0) {
-      uint32_t elapsed = os::UtcMillisecondsOfDay() - started;
-      if (elapsed >= static_cast<uint32_t>(timeoutSeconds) * 1000u) {
-        SetAttribute(kNormal);
-        int nowColumn = 0, nowRow = 0;
-        os::CursorPosition(&nowColumn, &nowRow);
-        os::MoveCursor(column, nowRow);
-        Print("-     ");
-        SetAttribute(kNormal);
-        PrintConsole("\n");
-        return 0;
-      }
-      int noteColumn = 0, noteRow = 0;
-      os::CursorPosition(&noteColumn, &noteRow);
-      PrintConsole("%-5.i", static_cast<int>(timeoutSeconds - elapsed / 1000));
-      os::MoveCursor(noteColumn, noteRow);
-    }
-    if (os::KeyWaiting()) {
-      key = std::toupper(os::ReadKey());
-      // A navigation key's scan code would otherwise read as a letter
-      // (Page Down as Q) and answer the question.
-      if (key == os::kKeyExtended || key == 0) {
-        os::ReadKey();
-        key = 0;
-      }
-      const char *hit = key > 0 ? static_cast<const char *>(std::memchr(list, key, count)) : nullptr;
-      if (hit) {
-        answered = true;
-        if (indexOut) *indexOut = static_cast<int>(hit - list) + 1;
-      }
-    }
-    os::SleepMilliseconds(100);
-    if (answered || (!anyKey && (key == os::kKeyEscape || key == os::kKeyEnter))) break;
-  }
-  if (echo) {
+  const int key = AwaitAnswer(question, list, count, column, started);
+  if (key == 0) return 0;
+  if (question.echo) {
     if (key > 32)
       PrintConsole("%c     ", key);
     else

@@ -1,5 +1,7 @@
 // rtf.cpp -- the RTF document around a container image, and finding the
 // image again in a document (ours or the editor's).
+#include "rtf.h"
+
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -7,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "container.h"
 #include "owned_string.h"
+#include "platform/strings.h"
 
 namespace pixveil {
 namespace {
@@ -31,7 +33,7 @@ constexpr uint32_t kHugeJoin = 104857600;
 
 // The string-building join's errors, as the tool's own codes: 4 is memory,
 // 5 a temporary disk without room, the others a failed temporary file.
-int JoinErrorCode(int16_t error) {
+ErrorCode JoinErrorCode(int16_t error) {
   if (error == 0 || error == 4) return kOutOfMemory;
   if (error == 5) return kNoDiskSpace;
   return kWriteFailed;
@@ -39,7 +41,7 @@ int JoinErrorCode(int16_t error) {
 
 // dest := dest + source, through a temporary file when huge, so the two
 // parts and the joined copy are never all in memory at once.
-bool Join(OwnedString &dest, OwnedString &source, bool huge, int *code) {
+bool Join(OwnedString &dest, OwnedString &source, bool huge, ErrorCode *code) {
   if (huge) {
     int16_t error = 0;
     ByteString joined = AddHugeBinaryString(dest.ref(), source.ref(), 0, &error);
@@ -117,7 +119,7 @@ std::string PictureOpening(int32_t imageLength) {
 
 std::string DocumentClosing() { return std::string(kPictureEnd) + kDocumentEnd; }
 
-ByteString WriteRtfDocument(const char *image, int32_t imageLength, bool warningText, int *code) {
+ByteString WriteRtfDocument(const char *image, int32_t imageLength, bool warningText, ErrorCode *code) {
   *code = kOk;
   if (!image || imageLength < 1) {
     *code = kBitmapFailed;

@@ -1,21 +1,13 @@
-// streaming.cpp -- binding the chunked exports, and the three-stage pipeline
-// the streaming pipelines run on.
+// streaming.cpp -- binding the chunked exports by name, and the pieces both
+// streamed pipelines start from.
 #include "streaming.h"
 
-#include <algorithm>
-#include <condition_variable>
 #include <cstdlib>
-#include <cstring>
-#include <deque>
-#include <mutex>
-#include <new>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 #include "container.h"
 #include "platform/library.h"
-#include "platform/threads.h"
 
 namespace pixveil {
 namespace {
@@ -51,45 +43,6 @@ StreamingExports BindAll(bool *complete) {
   return exports;
 }
 
-// Chunks waiting for the next stage. Once stopped, every wait returns null
-// at once, so no stage waits for one that has given up.
-class ChunkQueue {
- public:
-  void Push(Chunk *chunk) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      chunks_.push_back(chunk);
-    }
-    ready_.notify_one();
-  }
-  // The next chunk; null after Stop, or when the queue is empty after Close.
-  Chunk *Pop() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    ready_.wait(lock, [this] { return stopped_ || closed_ || !chunks_.empty(); });
-    if (stopped_ || chunks_.empty()) return nullptr;
-    Chunk *chunk = chunks_.front();
-    chunks_.pop_front();
-    return chunk;
-  }
-  // No more chunks will come; those queued are still taken.
-  void Close() { Signal(&closed_); }
-  void Stop() { Signal(&stopped_); }
-
- private:
-  void Signal(bool *flag) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      *flag = true;
-    }
-    ready_.notify_all();
-  }
-  std::mutex mutex_;
-  std::condition_variable ready_;
-  std::deque<Chunk *> chunks_;
-  bool closed_ = false;
-  bool stopped_ = false;
-};
-
 }  // namespace
 
 const StreamingExports *Streaming() {
@@ -97,6 +50,10 @@ const StreamingExports *Streaming() {
   static const StreamingExports exports = BindAll(&complete);
   if (!complete || std::getenv("PIXVEIL_WHOLE_FILE")) return nullptr;
   return &exports;
+}
+
+Cipher StartPayloadCipher(const StreamingExports &x, const char *password, uint32_t length) {
+  return Cipher(x.cipherStart(password, kTableKey, kPayloadCipherMode, static_cast<int32_t>(length)), CipherCloser{&x});
 }
 
 size_t ReadFully(std::FILE *file, char *into, size_t count) {
@@ -107,113 +64,6 @@ size_t ReadFully(std::FILE *file, char *into, size_t count) {
     got += read;
   }
   return got;
-}
-
-CompressionJudge::CompressionJudge(const StreamingExports &x, uint32_t size)
-    : exports_(&x), counter_(x.rleEncoderStart(), RleCloser{&x}), size_(size), textLength_(size) {}
-
-bool CompressionJudge::Feed(const char *bytes, size_t count) {
-  if (Done()) return true;
-  if (!zeroSeen_) {
-    if (const void *zero = std::memchr(bytes, 0, count)) {
-      zeroSeen_ = true;
-      textLength_ = offset_ + static_cast<uint64_t>(static_cast<const char *>(zero) - bytes);
-    }
-  }
-  offset_ += static_cast<uint32_t>(count);
-  const int32_t encoded =
-      exports_->rleEncoderFeed(counter_.get(), bytes, static_cast<int32_t>(count), nullptr, offset_ == size_ ? 1 : 0);
-  if (encoded < 0) return false;
-  count_ += static_cast<uint32_t>(encoded);
-  if (zeroSeen_ && kStreamHeaderSize + count_ >= textLength_) decidedNo_ = true;
-  return true;
-}
-
-bool CompressionJudge::LikelyWorth() const {
-  // A few chunks seen, and a stream at most 15/16 of them: text without
-  // runs encodes to about its own length, or a little more.
-  constexpr uint32_t kSeenEnough = 4 * kChunkSize;
-  return !Done() && offset_ >= kSeenEnough && (kStreamHeaderSize + count_) * 16 <= uint64_t{offset_} * 15;
-}
-
-int FinishJudging(CompressionJudge &judge, std::FILE *file, uint32_t size) {
-  constexpr size_t kPiece = 64 << 10;
-  std::unique_ptr<char[]> piece(new (std::nothrow) char[kPiece]);
-  if (!piece) return kOutOfMemory;
-  while (!judge.Done()) {
-    const size_t want = std::min<size_t>(kPiece, size - judge.Offset());
-    if (ReadFully(file, piece.get(), want) != want) return kReadMismatch;
-    if (!judge.Feed(piece.get(), want)) return kOutOfMemory;
-  }
-  return kOk;
-}
-
-bool RunPipeline(size_t slots, size_t capacity, const PipelineStages &stages) {
-  std::vector<Chunk> ring(slots);
-  for (Chunk &chunk : ring) {
-    chunk.bytes.reset(new (std::nothrow) char[capacity]);
-    if (!chunk.bytes) return false;
-    chunk.capacity = capacity;
-  }
-  ChunkQueue empty, filled, done;
-  for (Chunk &chunk : ring) empty.Push(&chunk);
-  auto stopAll = [&] {
-    empty.Stop();
-    filled.Stop();
-    done.Stop();
-  };
-
-  bool produced = true, consumed = true;
-  auto produceAll = [&] {
-    os::DeferToBusyThreads();
-    bool more = true;
-    while (more) {
-      Chunk *chunk = empty.Pop();
-      if (!chunk) return;
-      chunk->size = 0;
-      if (!stages.produce(*chunk, &more)) {
-        produced = false;
-        stopAll();
-        return;
-      }
-      filled.Push(chunk);
-    }
-    filled.Close();
-  };
-  auto consumeAll = [&] {
-    os::DeferToBusyThreads();
-    while (Chunk *chunk = done.Pop()) {
-      if (!stages.consume(*chunk)) {
-        consumed = false;
-        stopAll();
-        return;
-      }
-      empty.Push(chunk);
-    }
-  };
-
-  std::thread producer, consumer;
-  try {
-    producer = std::thread(produceAll);
-    consumer = std::thread(consumeAll);
-  } catch (const std::system_error &) {
-    stopAll();
-    if (producer.joinable()) producer.join();
-    return false;
-  }
-  bool transformed = true;
-  while (Chunk *chunk = filled.Pop()) {
-    if (!stages.transform(*chunk)) {
-      transformed = false;
-      stopAll();
-      break;
-    }
-    done.Push(chunk);
-  }
-  done.Close();
-  producer.join();
-  consumer.join();
-  return produced && transformed && consumed;
 }
 
 }  // namespace pixveil

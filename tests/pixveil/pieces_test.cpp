@@ -17,13 +17,17 @@
 #include <sys/mount.h>
 #endif
 
+#include "compression_judge.h"
 #include "container.h"
 #include "dialogue.h"
-#include "driver.h"
+#include "encrypt.h"
 #include "owned_string.h"
 #include "paths.h"
+#include "pipeline.h"
 #include "platform/files.h"
 #include "platform/replace.h"
+#include "report.h"
+#include "rtf.h"
 #include "streaming.h"
 #include "../support/scratch_dir.h"
 
@@ -32,7 +36,7 @@ namespace {
 using pixveil::OwnedString;
 
 std::string Document(const std::string &image, bool warning) {
-  int code = -1;
+  auto code = static_cast<pixveil::ErrorCode>(-1);
   OwnedString document(pixveil::WriteRtfDocument(image.data(), static_cast<int32_t>(image.size()), warning, &code));
   EXPECT_EQ(code, 0);
   return document ? std::string(document.get(), document.size()) : std::string();
@@ -102,7 +106,7 @@ TEST(RtfWrapper, FullTemporaryDiskIsReportedAsSuch) {
     std::string image(104857600 + 1, '\0');
     image[0] = 'B';
     image[1] = 'M';
-    int code = 0;
+    pixveil::ErrorCode code = pixveil::kOk;
     OwnedString document(pixveil::WriteRtfDocument(image.data(), static_cast<int32_t>(image.size()), true, &code));
     EXPECT_FALSE(document);
     EXPECT_EQ(code, pixveil::kNoDiskSpace);
@@ -111,7 +115,7 @@ TEST(RtfWrapper, FullTemporaryDiskIsReportedAsSuch) {
   std::filesystem::remove(small);
 
   testing::internal::CaptureStdout();
-  pixveil::PrintError(pixveil::kNoDiskSpace, 7, 0);
+  pixveil::PrintError(pixveil::kNoDiskSpace);
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_NE(printed.find("Error: Not enough free disk space\n"), std::string::npos) << printed;
 }
@@ -298,6 +302,8 @@ TEST_F(StreamPayloadTest, WritesTheEncipheredPayloadOnlyWhenTheFileIsAsCounted) 
   ASSERT_EQ(RLECompress(whole.get(), stream.ref(), &streamLength), -1);
   const auto encodedCount = static_cast<uint32_t>(streamLength - 8);
   const auto size = static_cast<uint32_t>(counted.size());
+  std::string withoutRuns(counted.size(), '\0');
+  for (size_t i = 0; i < withoutRuns.size(); ++i) withoutRuns[i] = static_cast<char>('a' + i % 3);
 
   const struct {
     const char *title;
@@ -313,6 +319,10 @@ TEST_F(StreamPayloadTest, WritesTheEncipheredPayloadOnlyWhenTheFileIsAsCounted) 
       {"grew, compressed", counted + "x", true, encodedCount, pixveil::kReadMismatch},
       {"other bytes of the same size, compressed", std::string(counted.size(), 'c'), true, encodedCount,
        pixveil::kReadMismatch},
+      // Caught while the stream runs past its count, before the cipher is
+      // fed more than it was started for.
+      {"other bytes of the same size that encode longer, compressed", withoutRuns, true, encodedCount,
+       pixveil::kReadMismatch},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.title);
@@ -324,7 +334,8 @@ TEST_F(StreamPayloadTest, WritesTheEncipheredPayloadOnlyWhenTheFileIsAsCounted) 
     ASSERT_NE(cipher, nullptr);
     os::Replacement *output = os::BeginReplacement(Path("out.bin").c_str());
     ASSERT_NE(output, nullptr);
-    const int code = pixveil::StreamPayload(*exports, file.get(), size, c.compressed, c.encodedCount, cipher, output);
+    const pixveil::ErrorCode code =
+        pixveil::StreamPayload(*exports, {size, c.compressed, c.encodedCount}, file.get(), cipher, output);
     exports->cipherEnd(cipher);
     EXPECT_EQ(code, c.code);
     if (code != pixveil::kOk) {
@@ -344,36 +355,41 @@ TEST_F(StreamPayloadTest, WritesTheEncipheredPayloadOnlyWhenTheFileIsAsCounted) 
 }
 
 // Numbered chunks through the three stages: every stage sees them in order,
-// and a stage that gives up stops the others without a hang.
+// and a stage that gives up stops the others without a hang, its code the
+// pipeline's result. Each stage fails with a code of its own.
 struct PipelineRun {
-  bool result;
+  pixveil::ErrorCode result;
   std::vector<int> transformed, consumed;
 };
 
+constexpr pixveil::ErrorCode kProduceFails = pixveil::kReadMismatch;
+constexpr pixveil::ErrorCode kTransformFails = pixveil::kDecryptionFailure;
+constexpr pixveil::ErrorCode kConsumeFails = pixveil::kWriteFailed;
+
 PipelineRun RunNumbered(int chunks, int failProduce, int failTransform, int failConsume) {
-  PipelineRun run{false, {}, {}};
+  PipelineRun run{pixveil::kNothingDone, {}, {}};
   int next = 0;
   pixveil::PipelineStages stages;
   stages.produce = [&](pixveil::Chunk &chunk, bool *more) {
-    if (next == failProduce) return false;
+    if (next == failProduce) return kProduceFails;
     std::memcpy(chunk.bytes.get(), &next, sizeof next);
     chunk.size = sizeof next;
     *more = ++next < chunks;
-    return true;
+    return pixveil::kOk;
   };
   stages.transform = [&](pixveil::Chunk &chunk) {
     int n;
     std::memcpy(&n, chunk.bytes.get(), sizeof n);
-    if (n == failTransform) return false;
+    if (n == failTransform) return kTransformFails;
     run.transformed.push_back(n);
-    return true;
+    return pixveil::kOk;
   };
   stages.consume = [&](pixveil::Chunk &chunk) {
     int n;
     std::memcpy(&n, chunk.bytes.get(), sizeof n);
-    if (n == failConsume) return false;
+    if (n == failConsume) return kConsumeFails;
     run.consumed.push_back(n);
-    return true;
+    return pixveil::kOk;
   };
   run.result = pixveil::RunPipeline(3, 16, stages);
   return run;
@@ -383,7 +399,7 @@ TEST(Pipeline, ChunksPassEveryStageInOrder) {
   for (int chunks : {1, 2, 3, 500}) {
     SCOPED_TRACE(chunks);
     PipelineRun run = RunNumbered(chunks, -1, -1, -1);
-    EXPECT_TRUE(run.result);
+    EXPECT_EQ(run.result, pixveil::kOk);
     std::vector<int> expected(static_cast<size_t>(chunks));
     for (int i = 0; i < chunks; ++i) expected[static_cast<size_t>(i)] = i;
     EXPECT_EQ(run.transformed, expected);
@@ -395,17 +411,18 @@ TEST(Pipeline, AStageThatGivesUpStopsTheRun) {
   const struct {
     const char *title;
     int failProduce, failTransform, failConsume;
+    pixveil::ErrorCode result;
   } cases[] = {
-      {"first read fails", 0, -1, -1},
-      {"a later read fails", 200, -1, -1},
-      {"the cipher refuses", -1, 7, -1},
-      {"a write fails", -1, -1, 3},
-      {"the last write fails", -1, -1, 399},
+      {"first read fails", 0, -1, -1, kProduceFails},
+      {"a later read fails", 200, -1, -1, kProduceFails},
+      {"the cipher refuses", -1, 7, -1, kTransformFails},
+      {"a write fails", -1, -1, 3, kConsumeFails},
+      {"the last write fails", -1, -1, 399, kConsumeFails},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.title);
     PipelineRun run = RunNumbered(400, c.failProduce, c.failTransform, c.failConsume);
-    EXPECT_FALSE(run.result);
+    EXPECT_EQ(run.result, c.result);
     // Nothing after the failure is written.
     const int stop = c.failProduce >= 0 ? c.failProduce : c.failTransform >= 0 ? c.failTransform : c.failConsume;
     EXPECT_LE(run.consumed.size(), static_cast<size_t>(stop));

@@ -11,7 +11,9 @@
 #include <string>
 
 #include "container.h"
+#include "job.h"
 #include "platform/console.h"
+#include "rtf.h"
 
 namespace fs = std::filesystem;
 
@@ -69,12 +71,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   const std::string input = workspace.input.string();
   const std::string output = workspace.output.string() + "/";
-  bool confirm = false;
-  bool replaceWithoutAsking = true;
-  pixveil::DecryptFile(input.c_str(), output.c_str(), "secret1", pixveil::kTableKey, &confirm, &replaceWithoutAsking,
-                       7, 0, false);
-  pixveil::ShowFileInfo(input.c_str(), "input.rtf", "secret1", 7, 0);
-  pixveil::ShowFileInfo(input.c_str(), "input.rtf", "", 7, 0);
+  pixveil::AskPolicy asking;
+  asking.confirm = false;
+  asking.replaceWithoutAsking = true;
+  pixveil::FileJob job;
+  job.name = "input.rtf";
+  job.inputPath = input;
+  job.outputDirectory = output;
+  job.password = "secret1";
+  job.asking = &asking;
+  job.mode = pixveil::Mode::kDecrypt;
+  pixveil::RunFileJob(job);
+  job.mode = pixveil::Mode::kInfo;
+  pixveil::RunFileJob(job);
+  job.password.clear();
+  pixveil::RunFileJob(job);
   // Nothing may land outside the output directory.
   for (const auto &entry : fs::directory_iterator(workspace.root)) {
     const std::string name = entry.path().filename().string();

@@ -1,0 +1,48 @@
+// codes.h -- the tool's two kinds of outcome: what became of one file (the
+// driver prints each code but kOk as a message from one table, report.cpp),
+// and what the whole run ended with (the program's exit code).
+#ifndef PIXVEIL_CODES_H
+#define PIXVEIL_CODES_H
+
+namespace pixveil {
+
+// What became of one file. Every stage of a pipeline reports in these codes.
+enum ErrorCode : int {
+  kOk = 0,
+  kNothingDone = 1,
+  kFileNotFound = 2,
+  kOpenInputFailed = 3,
+  kWriteFailed = 7,
+  kOutOfMemory = 8,
+  kUserCancelled = 10,
+  kNotEncrypted = 11,
+  kDecryptionFailure = 13,
+  kHeaderFailed = 14,
+  kBitmapFailed = 15,
+  kWrongPassword = 16,
+  kBadAttachmentName = 17,
+  kNotCompressed = 18,
+  kReadMismatch = 19,
+  kDecompressionFailed = 20,
+  kNoDiskSpace = 21,
+  kWouldReplaceContainer = 25,
+  kTooLarge = 26,
+};
+
+// What the run ended with.
+enum ExitCode : int {
+  kExitDone = 0,
+  kExitNoPassword = 1,
+  kExitNothingMatched = 2,
+  kExitCancelledAtProcess = 4,
+  kExitShortPassword = 5,
+  kExitOldLibrary = 7,
+  kExitNoOutputDirectory = 8,
+  kExitNoPattern = 9,
+  kExitCancelledDecrypting = 10,
+  kExitCancelledEncrypting = 12,
+};
+
+}  // namespace pixveil
+
+#endif

@@ -1,0 +1,171 @@
+// job.cpp -- one file through its mode's phases. Each phase lets the next
+// one go or ends the job; the outcome is then reported once, whichever
+// phase ended it.
+#include "job.h"
+
+#include <optional>
+
+#include "container.h"
+#include "decrypt.h"
+#include "encrypt.h"
+#include "info.h"
+#include "output.h"
+#include "paths.h"
+#include "platform/files.h"
+#include "questions.h"
+#include "report.h"
+#include "streaming.h"
+
+namespace pixveil {
+namespace {
+
+// A file's job on its way through the phases.
+struct FileRun {
+  const FileJob &job;
+  OpenedContainer container;  // decryption: what the probe found
+  uint64_t written = 0;       // decryption: the bytes written
+};
+
+// A phase ends the job with its result, or gives nothing to go on.
+using PhaseEnd = std::optional<JobResult>;
+using Phase = PhaseEnd (*)(FileRun &run);
+
+JobResult Failed(ErrorCode code) { return JobResult{JobEnd::kFailed, code, kExitDone}; }
+JobResult PassedOver() { return JobResult{JobEnd::kPassedOver, kOk, kExitDone}; }
+JobResult RunCancelled(ExitCode exitCode) { return JobResult{JobEnd::kRunCancelled, kOk, exitCode}; }
+PhaseEnd FailedUnlessOk(ErrorCode code) {
+  if (code == kOk) return std::nullopt;
+  return Failed(code);
+}
+
+PhaseEnd ConfirmProcessing(FileRun &run) {
+  AskPolicy &asking = *run.job.asking;
+  if (!asking.confirm) return std::nullopt;
+  switch (AskToProcess(run.job.name)) {
+    case Reply::kYes: return std::nullopt;
+    case Reply::kAll: asking.confirm = false; return std::nullopt;
+    case Reply::kQuit: return RunCancelled(kExitCancelledAtProcess);
+    default: return PassedOver();
+  }
+}
+
+// The size is the file's whole size: a file of 2 GiB or more is shown as it
+// is, although no container holds it.
+PhaseEnd ShowSize(FileRun &run) {
+  if (run.job.quiet) return std::nullopt;
+  long long size = os::FileSize(run.job.inputPath.c_str());
+  if (size < 0) size = 0;
+  const std::string name = VisibleName(run.job.name);
+  SetAttribute(kProgress);
+  if (size < 1048576)
+    Print("\xFE %s - %s Byte(s)\n", name.c_str(), GroupDigits(size).c_str());
+  else
+    Print("\xFE %s - %.2f Mb\n", name.c_str(), size / 1048576.0);
+  SetAttribute(kNormal);
+  return std::nullopt;
+}
+
+// Empty files are passed over without a word; no container holds a file of
+// 2 GiB or more, nor is one that large. Only the whole-file way holds a file
+// in memory (several times over), so only it warns of huge ones; a streamed
+// file needs the same few megabytes at any size.
+PhaseEnd CheckSize(FileRun &run) {
+  const int32_t size = InputFileLength(run.job.inputPath.c_str());
+  if (size == 0) return PassedOver();
+  if (size / 1048576.0 >= 200.0 && !Streaming()) {
+    SetAttribute(kProgress);
+    Print("\xFE CAUTION - Processing files >200Mb may depend on free system memory\n");
+    SetAttribute(kNormal);
+  }
+  if (size < 0) return Failed(kTooLarge);
+  return std::nullopt;
+}
+
+PhaseEnd RequireInput(FileRun &run) {
+  if (os::PathExists(run.job.inputPath.c_str())) return std::nullopt;
+  return Failed(kFileNotFound);
+}
+
+// A directory in the output's place is not offered for overwriting: the
+// write fails on it.
+bool WouldReplaceAFile(const std::string &path) {
+  return os::PathExists(path.c_str()) && !os::IsDirectory(path.c_str());
+}
+
+PhaseEnd ConfirmReplacingContainer(FileRun &run) {
+  AskPolicy &asking = *run.job.asking;
+  if (!asking.confirm || !WouldReplaceAFile(run.job.outputPath)) return std::nullopt;
+  switch (AskToReplace(run.job.outputPath)) {
+    case Reply::kNo: return Failed(kUserCancelled);
+    case Reply::kAll: asking.confirm = false; return std::nullopt;
+    case Reply::kQuit: return RunCancelled(kExitCancelledEncrypting);
+    default: return std::nullopt;
+  }
+}
+
+PhaseEnd Encrypt(FileRun &run) { return FailedUnlessOk(EncryptFile(run.job)); }
+
+PhaseEnd Probe(FileRun &run) { return FailedUnlessOk(ProbeContainer(run.job, &run.container)); }
+
+// The name came from the container, not from the user, so no rule that
+// turned the other questions off lets it replace a file unasked. Nothing is
+// written after N, so a declined overwrite is not counted as done.
+PhaseEnd ConfirmReplacingOutput(FileRun &run) {
+  AskPolicy &asking = *run.job.asking;
+  const OpenedContainer &c = run.container;
+  if (asking.replaceWithoutAsking || !c.named || !WouldReplaceAFile(c.outputPath)) return std::nullopt;
+  switch (AskToReplace(c.outputPath)) {
+    case Reply::kYes: return std::nullopt;
+    case Reply::kAll:
+      asking.confirm = false;
+      asking.replaceWithoutAsking = true;
+      return std::nullopt;
+    case Reply::kNo: return Failed(kUserCancelled);
+    case Reply::kQuit: return RunCancelled(kExitCancelledDecrypting);
+    default: return Failed(kNothingDone);
+  }
+}
+
+PhaseEnd Decrypt(FileRun &run) { return FailedUnlessOk(DecryptContainer(run.job, run.container, &run.written)); }
+
+PhaseEnd ShowInfo(FileRun &run) { return FailedUnlessOk(ShowFileInfo(run.job)); }
+
+const Phase kEncryptPhases[] = {ConfirmProcessing, ShowSize, CheckSize,
+                                RequireInput, ConfirmReplacingContainer, Encrypt};
+const Phase kDecryptPhases[] = {ConfirmProcessing, ShowSize, CheckSize, Probe, ConfirmReplacingOutput, Decrypt};
+const Phase kInfoPhases[] = {ConfirmProcessing, ShowSize, ShowInfo};
+
+template <size_t kCount>
+JobResult RunPhases(const Phase (&phases)[kCount], FileRun &run) {
+  for (const Phase phase : phases)
+    if (const PhaseEnd end = phase(run)) return *end;
+  return JobResult{};
+}
+
+// What the user is told of the outcome. The report's own failures have a
+// line of their own, shown also in quiet runs.
+void Report(const FileRun &run, const JobResult &result) {
+  const FileJob &job = run.job;
+  if (result.end == JobEnd::kDone && job.mode == Mode::kDecrypt && !job.quiet) PrintWritten(run.container, run.written);
+  if (result.end != JobEnd::kFailed) return;
+  if (job.mode == Mode::kInfo)
+    Print("Error %i getting file information\n", static_cast<int>(result.code));
+  else if (!job.quiet)
+    PrintError(result.code);
+}
+
+}  // namespace
+
+JobResult RunFileJob(const FileJob &job) {
+  FileRun run{job, {}, 0};
+  JobResult result;
+  switch (job.mode) {
+    case Mode::kEncrypt: result = RunPhases(kEncryptPhases, run); break;
+    case Mode::kDecrypt: result = RunPhases(kDecryptPhases, run); break;
+    case Mode::kInfo: result = RunPhases(kInfoPhases, run); break;
+  }
+  Report(run, result);
+  return result;
+}
+
+}  // namespace pixveil
