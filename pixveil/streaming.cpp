@@ -15,7 +15,7 @@
 
 #include "container.h"
 #include "platform/library.h"
-#include "platform/threads.h"
+#include "common/platform/threads.h"
 
 namespace pixveil {
 namespace {
@@ -165,7 +165,7 @@ bool RunPipeline(size_t slots, size_t capacity, const PipelineStages &stages) {
 
   bool produced = true, consumed = true;
   auto produceAll = [&] {
-    os::DeferToBusyThreads();
+    common::DeferToBusyThreads();
     bool more = true;
     while (more) {
       Chunk *chunk = empty.Pop();
@@ -181,7 +181,7 @@ bool RunPipeline(size_t slots, size_t capacity, const PipelineStages &stages) {
     filled.Close();
   };
   auto consumeAll = [&] {
-    os::DeferToBusyThreads();
+    common::DeferToBusyThreads();
     while (Chunk *chunk = done.Pop()) {
       if (!stages.consume(*chunk)) {
         consumed = false;

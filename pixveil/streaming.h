@@ -85,7 +85,7 @@ struct Chunk {
 // stages in order. The first stage to return false stops the others: false
 // is returned, and nothing more is produced or consumed. Also false when the
 // buffers or threads cannot be had. Transform is the heavy stage: the two
-// other threads defer to it (os::DeferToBusyThreads).
+// other threads defer to it (common::DeferToBusyThreads).
 struct PipelineStages {
   std::function<bool(Chunk &chunk, bool *more)> produce;
   std::function<bool(Chunk &chunk)> transform;

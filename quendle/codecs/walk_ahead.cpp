@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "codecs/cipher.h"
+#include "common/platform/threads.h"
 #include "platform/system.h"
-#include "platform/threads.h"
 
 namespace codecs {
 namespace {
@@ -131,7 +131,7 @@ class WalkAhead {
   }
 
   void Serve() {
-    platform::RunOnlyWhenIdle();
+    common::RunOnlyWhenIdle();
     const uint32_t stretches = (length_ - 1) / kStretch + 1;
     uint32_t next = 0;
     // While every slot is full, this thread looks again every 100 µs, about

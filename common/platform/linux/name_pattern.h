@@ -2,14 +2,14 @@
 // matches names against the wildcards of a pattern's last component,
 // regardless of letter case. The library's directory search and the tool's
 // both compile this one file, so a pattern finds the same names in each.
-#ifndef QUENDLE_PLATFORM_LINUX_NAME_PATTERN_H
-#define QUENDLE_PLATFORM_LINUX_NAME_PATTERN_H
+#ifndef COMMON_PLATFORM_LINUX_NAME_PATTERN_H
+#define COMMON_PLATFORM_LINUX_NAME_PATTERN_H
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace common {
 
 class NamePattern {
  public:
@@ -27,6 +27,6 @@ class NamePattern {
   std::vector<PatternToken> tokens_;
 };
 
-}  // namespace platform
+}  // namespace common
 
 #endif

@@ -11,11 +11,11 @@
 //                              "*.*" finds every name, dotted or not);
 //   "*"                        any run of characters;
 //   anything else              itself, regardless of letter case.
-#include "name_pattern.h"
+#include "common/platform/linux/name_pattern.h"
 
 #include <cstring>
 
-namespace platform {
+namespace common {
 namespace {
 
 using Token = NamePattern::Token;
@@ -112,4 +112,4 @@ NamePattern::NamePattern(const std::string &pattern) : tokens_(Tokenise(pattern)
 
 bool NamePattern::Matches(const char *name) const { return Matcher(tokens_, name).Matches(); }
 
-}  // namespace platform
+}  // namespace common
