@@ -27,6 +27,12 @@
 #endif
 
 namespace codecs {
+
+using random_numbers::LcgAdvance;
+using random_numbers::LcgJumpAhead;
+using random_numbers::LcgState;
+using random_numbers::LcgStep;
+
 namespace {
 
 constexpr uint32_t kGoldenRatio = 2654435769u;  // 0x9E3779B9

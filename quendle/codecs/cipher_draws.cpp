@@ -12,6 +12,11 @@
 #endif
 
 namespace codecs {
+
+using random_numbers::LcgAdvance;
+using random_numbers::LcgJump;
+using random_numbers::LcgJumpAhead;
+
 namespace {
 
 void FillScalar(DrawStream &stream, uint8_t *out) {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "codecs/random.h"
+#include "random/random.h"
 
 namespace codecs {
 
@@ -31,7 +31,7 @@ struct DrawStream {
   // jumps[m] moves a state m rounds (m * kDrawLanes draws) along the stream,
   // so that a filler can work on several rounds at once instead of waiting
   // for each round's multiplies before starting the next.
-  LcgJump jumps[kStreamRounds + 1];
+  random_numbers::LcgJump jumps[kStreamRounds + 1];
 };
 
 // The stream of draws first, first + stride, first + 2 * stride, ... (draw 0

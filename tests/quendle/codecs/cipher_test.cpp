@@ -100,7 +100,7 @@ TEST(EncryptString, ZeroSeedsAreReplacedSoDataStaysDecipherable) {
   for (int16_t mode : {0, 1}) {
     std::string once = Encrypt(plain, "\x01\xff", nullptr, mode);
     EXPECT_EQ(once, ReferenceCipher(plain, "\x01\xff", nullptr, mode));
-    codecs::SeedLcg(999);  // a clock seed would not survive a reseed in between
+    random_numbers::SeedLcg(999);  // a clock seed would not survive a reseed in between
     EXPECT_EQ(Encrypt(once, "\x01\xff", nullptr, mode), plain);
   }
 }
@@ -207,7 +207,7 @@ TEST(ChunkedCipher, LeavesTheLcgWhereEncryptStringDoesOnceTheLastByteIsFed) {
     const int32_t afterWhole = Random(0, 32767);
     QuendleCipher *cipher = CipherStart("pw", nullptr, mode, 1000);
     ASSERT_EQ(CipherFeed(cipher, &plain[0], 999), -1);
-    codecs::SeedLcg(4242);  // anything drawn before the end is overwritten by the last feed
+    random_numbers::SeedLcg(4242);  // anything drawn before the end is overwritten by the last feed
     ASSERT_EQ(CipherFeed(cipher, &plain[999], 1), -1);
     EXPECT_EQ(Random(0, 32767), afterWhole) << "mode " << mode;
     EXPECT_EQ(CipherEnd(cipher), -1);

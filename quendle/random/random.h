@@ -1,11 +1,11 @@
 // random.h -- the library's two generators: the classic-runtime LCG (per
 // thread, part of the stored cipher format) and MT19937 (process-wide).
-#ifndef QUENDLE_CODECS_RANDOM_H
-#define QUENDLE_CODECS_RANDOM_H
+#ifndef QUENDLE_RANDOM_RANDOM_H
+#define QUENDLE_RANDOM_RANDOM_H
 
 #include <cstdint>
 
-namespace codecs {
+namespace random_numbers {
 
 constexpr uint32_t kLcgMultiplier = 214013;
 constexpr uint32_t kLcgIncrement = 2531011;
@@ -67,6 +67,6 @@ void GenerateRandomText(char *buffer, int32_t count, int32_t mode, bool useMerse
 // text cannot be foretold from either generator. False when that source fails.
 bool GenerateUnguessableText(char *buffer, int32_t count, int32_t mode);
 
-}  // namespace codecs
+}  // namespace random_numbers
 
 #endif

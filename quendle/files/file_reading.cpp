@@ -1,8 +1,8 @@
-// guidfile.cpp -- new GUIDs as text, whole-file reading and file sizes.
-#include <cstdint>
-#include <cstdio>
+// file_reading.cpp -- whole-file reading and file sizes.
+#include "files/file_reading.h"
 
-#include "codecs/filereading.h"
+#include <cstdint>
+
 #include "frame/bytestring.h"
 #include "platform/automation.h"
 #include "platform/files.h"
@@ -28,7 +28,7 @@ void SetError(int16_t *error, int16_t code) {
 
 }  // namespace
 
-namespace codecs {
+namespace files {
 
 int64_t ReadFully(platform::OpenedFile *file, char *buf, uint32_t size) {
   uint32_t total = 0;
@@ -42,20 +42,7 @@ int64_t ReadFully(platform::OpenedFile *file, char *buf, uint32_t size) {
   return total;
 }
 
-}  // namespace codecs
-
-QUENDLE_API ByteString QCALL CreateGUID(int16_t format) {
-  platform::Guid guid;
-  if (!platform::NewGuid(&guid)) return nullptr;
-  const char *layout = format == 0 ? "%08X%04X%04X%02X%02X%02X%02X%02X%02X%02X%02X"
-                                   : "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X";
-  char text[40];
-  std::snprintf(text, sizeof text, layout, static_cast<unsigned>(guid.data1), unsigned{guid.data2},
-                unsigned{guid.data3}, unsigned{guid.data4[0]}, unsigned{guid.data4[1]},
-                unsigned{guid.data4[2]}, unsigned{guid.data4[3]}, unsigned{guid.data4[4]},
-                unsigned{guid.data4[5]}, unsigned{guid.data4[6]}, unsigned{guid.data4[7]});
-  return frame::NewTextString(text);
-}
+}  // namespace files
 
 QUENDLE_API ByteString QCALL ReadFileToString(const char *name, int32_t maximum, int16_t *error) {
   SetError(error, kReadOk);
@@ -93,7 +80,7 @@ QUENDLE_API ByteString QCALL ReadFileToString(const char *name, int32_t maximum,
     SetError(error, kReadNoMemory);
     return nullptr;
   }
-  int64_t got = codecs::ReadFully(file, data, static_cast<uint32_t>(size));
+  int64_t got = files::ReadFully(file, data, static_cast<uint32_t>(size));
   platform::CloseFile(file);
   if (got < 0) {
     platform::FreeString(data);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "codecs/random.h"
+#include "random/random.h"
 #include "support/bytestring_support.h"
 #include "platform/system.h"
 #include "quendle.h"
@@ -30,9 +30,9 @@ TEST(Lcg, MatchesTheClassicRuntimeSequence) {
 TEST(Lcg, ZeroSeedTakesTheClockMilliseconds) {
   PinnedClock clock;
   Randomise(0);
-  EXPECT_EQ(codecs::LcgState(), 417u);
+  EXPECT_EQ(random_numbers::LcgState(), 417u);
   Randomise(-2);
-  EXPECT_EQ(codecs::LcgState(), 0xFFFFFFFEu) << "16-bit seeds are sign-extended";
+  EXPECT_EQ(random_numbers::LcgState(), 0xFFFFFFFEu) << "16-bit seeds are sign-extended";
 }
 
 TEST(Lcg, JumpAheadEqualsStepping) {
@@ -41,13 +41,13 @@ TEST(Lcg, JumpAheadEqualsStepping) {
   for (uint32_t seed : {1u, 0x9E3779B9u, 0xFFFFFFFFu}) {
     for (uint32_t distance : distances) {
       uint32_t stepped = seed;
-      for (uint32_t i = 0; i < distance; ++i) codecs::LcgStep(stepped);
-      EXPECT_EQ(codecs::LcgAdvance(seed, codecs::LcgJumpAhead(distance)), stepped)
+      for (uint32_t i = 0; i < distance; ++i) random_numbers::LcgStep(stepped);
+      EXPECT_EQ(random_numbers::LcgAdvance(seed, random_numbers::LcgJumpAhead(distance)), stepped)
           << "seed " << seed << " distance " << distance;
     }
     // The period is 2^32: one step more than the longest jump comes back round.
-    uint32_t wrapped = codecs::LcgAdvance(seed, codecs::LcgJumpAhead(0xFFFFFFFFu));
-    codecs::LcgStep(wrapped);
+    uint32_t wrapped = random_numbers::LcgAdvance(seed, random_numbers::LcgJumpAhead(0xFFFFFFFFu));
+    random_numbers::LcgStep(wrapped);
     EXPECT_EQ(wrapped, seed);
   }
 }
@@ -81,9 +81,9 @@ TEST(Random, WideSpansOnlyReachTheirLowest32768Values) {
 
 TEST(Mersenne, MatchesThePublishedOutputs) {
   MTRandomise(5489);
-  EXPECT_EQ(codecs::MersenneWord(), 3499211612u);
-  for (int i = 2; i < 10000; ++i) codecs::MersenneWord();
-  EXPECT_EQ(codecs::MersenneWord(), 4123659995u);
+  EXPECT_EQ(random_numbers::MersenneWord(), 3499211612u);
+  for (int i = 2; i < 10000; ++i) random_numbers::MersenneWord();
+  EXPECT_EQ(random_numbers::MersenneWord(), 4123659995u);
 }
 
 TEST(Mersenne, RangeUsesUnsignedRemainder) {
@@ -111,9 +111,9 @@ TEST(Mersenne, DoubleLiesWithinLowAndLowPlusOne) {
 TEST(Mersenne, ZeroSeedTakesTheClockMilliseconds) {
   PinnedClock clock;
   MTRandomise(0);
-  uint32_t fromClock = codecs::MersenneWord();
+  uint32_t fromClock = random_numbers::MersenneWord();
   MTRandomise(417);
-  EXPECT_EQ(codecs::MersenneWord(), fromClock);
+  EXPECT_EQ(random_numbers::MersenneWord(), fromClock);
 }
 
 namespace {
@@ -178,16 +178,16 @@ TEST(RandomStr, ReseedsTheMersenneGeneratorFromTheClock) {
   PinnedClock clock;
   MTRandomise(5489);
   Take(RandomStr(1, 0));
-  uint32_t after = codecs::MersenneWord();
+  uint32_t after = random_numbers::MersenneWord();
   MTRandomise(417);
-  EXPECT_EQ(codecs::MersenneWord(), after);
+  EXPECT_EQ(random_numbers::MersenneWord(), after);
 }
 
 TEST(GenerateRandomText, TerminatesAndHandlesEmptyCounts) {
   char buffer[5] = {'x', 'x', 'x', 'x', 'x'};
-  codecs::GenerateRandomText(buffer, 0, 2, false);
+  random_numbers::GenerateRandomText(buffer, 0, 2, false);
   EXPECT_EQ(buffer[0], '\0');
-  codecs::GenerateRandomText(buffer, 4, 2, true);
+  random_numbers::GenerateRandomText(buffer, 4, 2, true);
   EXPECT_EQ(buffer[4], '\0');
   EXPECT_TRUE(AllOf(std::string(buffer, 4), std::isupper));
 }

@@ -1,22 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 
-#include "date_conversion_cases.h"
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "quendle.h"
-#include "support/bytestring_support.h"
 
 namespace {
 
-using namespace dates_test;
-using testing_support::Take;
-
-TEST(IsLeapYear, GregorianRuleWithSignedYears) {
-  for (const ShortLong &c : kLeapCases) EXPECT_EQ(IsLeapYear(c.input), c.expected) << c.input;
-}
-
-TEST(NumOrd, EnglishOrdinalSuffixes) {
-  for (const ShortText &c : kOrdinalCases) EXPECT_EQ(Take(NumOrd(c.input)), c.expected) << c.input;
+TEST(GetPID, IsTheCallingProcess) {
+#ifdef _WIN32
+  EXPECT_EQ(GetPID(), static_cast<int32_t>(GetCurrentProcessId()));
+#else
+  EXPECT_EQ(GetPID(), static_cast<int32_t>(getpid()));
+#endif
 }
 
 TEST(WinSleep, WaitsOnlyForPositiveCounts) {

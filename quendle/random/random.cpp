@@ -1,6 +1,6 @@
 // random.cpp -- the LCG and MT19937 generators, their range draws, random
 // texts, and the exports built on them.
-#include "codecs/random.h"
+#include "random/random.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -11,7 +11,7 @@
 #include "platform/entropy.h"
 #include "platform/system.h"
 
-namespace codecs {
+namespace random_numbers {
 namespace {
 
 thread_local uint32_t tLcgState = 1;
@@ -180,33 +180,33 @@ bool GenerateUnguessableText(char *buffer, int32_t count, int32_t mode) {
   return true;
 }
 
-}  // namespace codecs
+}  // namespace random_numbers
 
 QUENDLE_API void QCALL Randomise(int16_t seed) {
-  codecs::SeedLcg(static_cast<uint32_t>(static_cast<int32_t>(seed)));
+  random_numbers::SeedLcg(static_cast<uint32_t>(static_cast<int32_t>(seed)));
 }
 
-QUENDLE_API int32_t QCALL Random(int32_t low, int32_t high) { return codecs::LcgRange(low, high); }
+QUENDLE_API int32_t QCALL Random(int32_t low, int32_t high) { return random_numbers::LcgRange(low, high); }
 
 QUENDLE_API ByteString QCALL RandomStr(int32_t length, int16_t mode) {
   if (length < 1) return nullptr;
   // Reseeding the other generator here is long-standing behaviour that hosts
   // may observe through MTRnd; the text itself comes from the LCG.
-  codecs::SeedMersenne(0);
-  return codecs::RandomText(length, mode, false);
+  random_numbers::SeedMersenne(0);
+  return random_numbers::RandomText(length, mode, false);
 }
 
-QUENDLE_API void QCALL MTRandomise(uint32_t seed) { codecs::SeedMersenne(seed); }
+QUENDLE_API void QCALL MTRandomise(uint32_t seed) { random_numbers::SeedMersenne(seed); }
 
-QUENDLE_API int32_t QCALL MTRnd(int32_t low, int32_t high) { return codecs::MersenneRange(low, high); }
+QUENDLE_API int32_t QCALL MTRnd(int32_t low, int32_t high) { return random_numbers::MersenneRange(low, high); }
 
 QUENDLE_API double QCALL MTRndDouble(double low, double high) {
-  double unit = codecs::MersenneWord() * (1.0 / 4294967295.0);
+  double unit = random_numbers::MersenneWord() * (1.0 / 4294967295.0);
   // A span of exactly -1 divides by zero and yields NaN, which is what the
   // host then sees.
   return low + std::fmod(unit, (high - low) + 1.0);
 }
 
 QUENDLE_API ByteString QCALL MTRandomStr(int32_t length, int16_t mode) {
-  return codecs::RandomText(length, mode, true);
+  return random_numbers::RandomText(length, mode, true);
 }

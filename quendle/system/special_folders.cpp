@@ -1,4 +1,4 @@
-// directories.cpp -- the Windows, system, special and profile directories.
+// special_folders.cpp -- the Windows, system, special and profile directories.
 // The Windows, system and profile directories always end in a separator, so
 // a host can append a name; special folders come as the platform gives them.
 #include <cstring>

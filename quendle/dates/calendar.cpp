@@ -1,10 +1,8 @@
-// date_answers.cpp -- small date answers: leap years, English ordinal
-// suffixes and a pause.
+// calendar.cpp -- leap years and the English ordinal suffixes of day numbers.
 #include <cstdint>
 
 #include "dates/date_format.h"
 #include "frame/bytestring.h"
-#include "platform/localtime.h"
 #include "quendle.h"
 
 namespace dates {
@@ -23,8 +21,4 @@ QUENDLE_API ByteString QCALL NumOrd(int16_t number) {
   dates::gLastSuffix[0] = suffix[0];
   dates::gLastSuffix[1] = suffix[1];
   return frame::NewTextString(dates::gLastSuffix);
-}
-
-QUENDLE_API void QCALL WinSleep(int16_t milliseconds) {
-  if (milliseconds > 0) platform::SleepMilliseconds(static_cast<uint32_t>(milliseconds));
 }
