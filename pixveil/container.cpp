@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "little_endian.h"
+#include "common/little_endian.h"
 #include "output.h"
 #include "owned_string.h"
 #include "paths.h"
@@ -38,7 +38,7 @@ int32_t DecipherRecordedSize(const char *field, const char *password) {
   char copy[4];
   std::memcpy(copy, field, 4);
   HeaderCipher(copy, 4, password);
-  return static_cast<int32_t>(ReadLittleEndian32(copy));
+  return static_cast<int32_t>(common::ReadLittleEndian32(copy));
 }
 
 std::string DecipherName(const char *field, size_t length, const char *password) {

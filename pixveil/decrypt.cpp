@@ -7,7 +7,7 @@
 #include <string>
 
 #include "container.h"
-#include "little_endian.h"
+#include "common/little_endian.h"
 #include "output.h"
 #include "paths.h"
 #include "platform/files.h"
@@ -139,11 +139,11 @@ void PrintWritten(const OpenedContainer &c, uint64_t written) {
 
 bool ImageHoldsItsData(const char *image, int32_t length) {
   if (length < 55 || image[0] != 'B' || image[1] != 'M') return false;
-  const uint32_t offBits = ReadLittleEndian32(image + 10);
-  const uint32_t headerSize = ReadLittleEndian32(image + 14);
-  const int32_t width = static_cast<int32_t>(ReadLittleEndian32(image + 18));
-  const int32_t height = static_cast<int32_t>(ReadLittleEndian32(image + 22));
-  const int32_t dataSize = static_cast<int32_t>(ReadLittleEndian32(image + 34));
+  const uint32_t offBits = common::ReadLittleEndian32(image + 10);
+  const uint32_t headerSize = common::ReadLittleEndian32(image + 14);
+  const int32_t width = static_cast<int32_t>(common::ReadLittleEndian32(image + 18));
+  const int32_t height = static_cast<int32_t>(common::ReadLittleEndian32(image + 22));
+  const int32_t dataSize = static_cast<int32_t>(common::ReadLittleEndian32(image + 34));
   if (headerSize != 40 || offBits < 55 || width == 0 || height == 0 || dataSize <= 0) return false;
   return static_cast<uint64_t>(offBits) + static_cast<uint64_t>(dataSize) <= static_cast<uint64_t>(length);
 }

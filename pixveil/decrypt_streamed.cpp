@@ -11,7 +11,7 @@
 
 #include "container.h"
 #include "decrypt.h"
-#include "little_endian.h"
+#include "common/little_endian.h"
 #include "output.h"
 #include "paths.h"
 #include "pipeline.h"
@@ -35,8 +35,8 @@ ErrorCode LocatePayload(const OpenedContainer &c, PayloadPlace *place) {
   if (read == 0) return kNothingDone;
   if (read < headerBytes) return kReadMismatch;
   if (!ImageHoldsItsData(bitmapHeader, c.recorded)) return kDecryptionFailure;
-  const uint32_t dataOffset = ReadLittleEndian32(bitmapHeader + 10);
-  const auto dataLength = static_cast<int32_t>(ReadLittleEndian32(bitmapHeader + 34));
+  const uint32_t dataOffset = common::ReadLittleEndian32(bitmapHeader + 10);
+  const auto dataLength = static_cast<int32_t>(common::ReadLittleEndian32(bitmapHeader + 34));
   place->length = static_cast<long long>(dataLength) - static_cast<long long>(kNameOffset + c.nameLength);
   if (place->length <= 0) return kDecryptionFailure;
   place->offset = static_cast<long long>(c.imageOffset) + dataOffset + kNameOffset + c.nameLength;
@@ -58,7 +58,7 @@ ErrorCode ReadStreamHeader(const StreamingExports &x, std::FILE *file, QuendleCi
   char streamHeader[kStreamHeaderSize];
   if (ReadFully(file, streamHeader, sizeof streamHeader) != sizeof streamHeader) return kReadMismatch;
   x.cipherFeed(cipher, streamHeader, sizeof streamHeader);
-  const auto count = static_cast<int32_t>(ReadLittleEndian32(streamHeader + 4));
+  const auto count = static_cast<int32_t>(common::ReadLittleEndian32(streamHeader + 4));
   if (std::memcmp(streamHeader, kStreamMagic, sizeof kStreamMagic) != 0 || count < 1) return kNotCompressed;
   if (static_cast<uint64_t>(count) > *remaining - kStreamHeaderSize) return kDecompressionFailed;
   *remaining = static_cast<uint64_t>(count);

@@ -5,7 +5,7 @@
 
 #include "container.h"
 #include "decrypt.h"
-#include "little_endian.h"
+#include "common/little_endian.h"
 #include "output.h"
 #include "owned_string.h"
 #include "paths.h"
@@ -41,7 +41,7 @@ ErrorCode Expand(OwnedString &data, const char *payload, long long payloadLength
   data.reset();
   if (RLECompressed(stream.get()) == 0) return kNotCompressed;
   // The stream's own count must lie within the payload it came in.
-  const uint32_t count = ReadLittleEndian32(stream.get() + 4);
+  const uint32_t count = common::ReadLittleEndian32(stream.get() + 4);
   if (count > static_cast<uint64_t>(payloadLength) - 8) return kDecompressionFailed;
   if (RLEUncompress(stream.get(), expanded->ref(), expandedLength) == 0 || !*expanded) return kDecompressionFailed;
   return kOk;

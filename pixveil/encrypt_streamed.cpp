@@ -14,7 +14,7 @@
 
 #include "container.h"
 #include "encrypt.h"
-#include "little_endian.h"
+#include "common/little_endian.h"
 #include "output.h"
 #include "owned_string.h"
 #include "paths.h"
@@ -69,7 +69,7 @@ class PayloadStream {
   ErrorCode Produce(Chunk &chunk, bool *more) {
     if (shape_.compressed && first_) {
       std::memcpy(chunk.bytes.get(), kStreamMagic, sizeof kStreamMagic);
-      WriteLittleEndian32(chunk.bytes.get() + sizeof kStreamMagic, shape_.encodedCount);
+      common::WriteLittleEndian32(chunk.bytes.get() + sizeof kStreamMagic, shape_.encodedCount);
       chunk.size = kStreamHeaderSize;
     }
     first_ = false;

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/threads.h"
+#include "common/platform/threads.h"
 
 namespace pixveil {
 namespace {
@@ -80,7 +80,7 @@ class Ring {
 };
 
 void ProduceAll(const PipelineStages &stages, Ring &ring) {
-  os::DeferToBusyThreads();
+  common::DeferToBusyThreads();
   bool more = true;
   while (more) {
     Chunk *chunk = ring.empty.Pop();
@@ -106,7 +106,7 @@ void TransformAll(const PipelineStages &stages, Ring &ring) {
 }
 
 void ConsumeAll(const PipelineStages &stages, Ring &ring) {
-  os::DeferToBusyThreads();
+  common::DeferToBusyThreads();
   while (Chunk *chunk = ring.done.Pop()) {
     const ErrorCode code = stages.consume(*chunk);
     if (code != kOk) return ring.Fail(code);

@@ -1,6 +1,7 @@
-// search.cpp -- text searches and wildcard matching. Every search works in
-// place on the caller's text, allocates nothing and answers with a 1-based
-// byte position (0 for none) or a Boolean.
+// search.cpp -- text searches, wildcard matching, and whether a text is one
+// character throughout. Every search works in place on the caller's text,
+// allocates nothing and answers with a 1-based byte position (0 for none) or a
+// Boolean.
 //
 // Substring searches use the two-way algorithm: linear in the text whatever
 // the sought text looks like, and needing no table, so "aaa...ab" in a long
@@ -304,6 +305,11 @@ QUENDLE_API int32_t QCALL InStrSetBool(const char *text, const char *set) {
 
 QUENDLE_API int32_t QCALL StrCSpan(const char *text, const char *set) { return text::FirstOfSet(text, set); }
 
-QUENDLE_API int32_t QCALL Max(int32_t a, int32_t b) { return a < b ? b : a; }
-
-QUENDLE_API int32_t QCALL Min(int32_t a, int32_t b) { return a < b ? a : b; }
+QUENDLE_API int32_t QCALL IsAllChar(const char *text, const char *character) {
+  text = frame::TextOrEmpty(text);
+  character = frame::TextOrEmpty(character);
+  if (!*text) return *character ? 0 : -1;
+  for (const char *c = text; *c; ++c)
+    if (*c != *character) return 0;
+  return -1;
+}

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/entropy.h"
-#include "platform/linux/name_pattern.h"
+#include "common/platform/linux/name_pattern.h"
 #include "platform/linux/native.h"
 #include "platform/system.h"
 
@@ -292,7 +292,7 @@ FileSearch *FindFirstEntry(const char *pattern, FoundEntry *found) {
       delete search;
       return nullptr;
     }
-    const NamePattern wanted(name);
+    const common::NamePattern wanted(name);
     std::string prefix = directory == "/" ? "/" : directory + "/";
     while (struct dirent *item = readdir(dir)) {
       if (std::strlen(item->d_name) > kMaxPath) continue;

@@ -228,12 +228,23 @@ TEST(ByteSearches, FindFirstAndLastByteAndSetMembers) {
       {"StrCSpan hello ol", StrCSpan("hello", "ol"), 3},
       {"StrCSpan first byte", StrCSpan("hello", "h"), 1},
       {"StrCSpan none", StrCSpan("hello", "z"), 0},
-      {"Max", Max(-5, 3), 3},
-      {"Min", Min(-5, 3), -5},
-      {"Max extremes", Max(INT32_MIN, INT32_MAX), INT32_MAX},
-      {"Min extremes", Min(INT32_MIN, INT32_MAX), INT32_MIN},
   };
   for (const Case &c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
+}
+
+TEST(IsAllChar, ComparesEveryByteWithTheFirstOfTheCharacter) {
+  struct Case {
+    const char *text, *character;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"aaa", "a", -1}, {"aab", "a", 0},     {"", "", -1},         {"", "a", 0},       {"aaa", "", 0},
+      {"aaa", "ab", -1}, {"a", "a", -1},     {nullptr, nullptr, -1}, {nullptr, "a", 0}, {"aaa", nullptr, 0},
+      {"\xFF\xFF", "\xFF", -1}, {"Aa", "a", 0},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(IsAllChar(c.text, c.character), c.expected)
+        << (c.text ? c.text : "(null)") << " / " << (c.character ? c.character : "(null)");
 }
 
 // ---- a long pathological text ------------------------------------------------------------
