@@ -16,6 +16,8 @@
 
 namespace {
 
+#include "hex_cases.inc"
+
 using testing_support::ExactText;
 using testing_support::OwnedString;
 using testing_support::Take;
@@ -192,6 +194,26 @@ TEST(HexReaders, HexToStrDecodesPairsToBinaryBytes) {
     }
   }
   EXPECT_EQ(HexToStr(nullptr), nullptr);
+}
+
+TEST(HexReaders, HexToStrAgreesWithPythonOnLongTexts) {
+  struct Case {
+    const char *hex;
+    size_t hexLength;
+    const char *expected;
+    size_t expectedLength;
+  };
+  const Case cases[] = {QUENDLE_HEXTOSTR_CASES};
+  for (const Case &c : cases) {
+    const std::string hex(c.hex, c.hexLength);
+    ByteString result = HexToStr(ExactText(hex).get());
+    if (!c.expected) {
+      EXPECT_EQ(result, nullptr) << hex;
+      platform::FreeString(result);
+    } else {
+      EXPECT_EQ(Take(result), std::string(c.expected, c.expectedLength)) << hex;
+    }
+  }
 }
 
 // ---- round trips ---------------------------------------------------------------------
