@@ -85,6 +85,9 @@ def long_rand(alphabet, lo, hi):
 REPLACE += [(long_rand(b"ab, ;", 30, 400), long_rand(b"ab, ", 1, 3), long_rand(b"xy;", 0, 5)) for _ in range(40)]
 REPLACE += [(b", ".join(long_rand(b"abc", 1, 9) for _ in range(60)), b", ", r) for r in (b"; ", b";", b"", b" ;; ")]
 REPLACE += [(b"ab" * 100, b"ab", b""), (b"ab" * 100, b"b", b"bb"), (b"a" * 99, b"aa", b"a"), (b"x" * 300, b"y", b"z")]
+# First and last bytes that match almost everywhere while the middle does not:
+# the search must stay right (and quick) past thousands of near misses.
+REPLACE += [(b"a" * 3000 + b"aba" + b"a" * 2000 + b"abaa", b"aba", b"X"), (b"a" * 5000 + b"b", b"a" * 40 + b"b", b"")]
 
 STRIP = [
     (b"xxaxx", b"x"), (b"xxx", b"x"), (b" \t a", b" \t"), (b"a;, ", b" ,;"), (b"abc", b""), (b"", b"x"),
