@@ -429,17 +429,19 @@ def codec_rows(lib, size):
     ]
 
     # Base64Filter replaces the caller's string, so each run gets a fresh one,
-    # made before the clock starts; the strings it leaves are freed at the end.
-    references = []
+    # made before the clock starts; the string it leaves there goes with the
+    # run's result.
+    def filter_run(reference):
+        return lib.Base64Filter(ctypes.byref(reference)), reference
 
-    def fresh_reference():
-        references.append(ctypes.c_void_p(lib.new_string(encoded_lines)))
-        return references[-1]
+    def release_filter_run(run):
+        free(run[0])
+        free(run[1].value)
 
     rows.append(Row("base64", "Base64Filter (lines of 76)", "bytes.translate(None, delete)", len(encoded_lines),
-                    lambda reference: lib.Base64Filter(ctypes.byref(reference)),
-                    lambda: encoded_lines.translate(None, NOT_IN_FILTER_SET), string, release=free,
-                    prepare=fresh_reference))
+                    filter_run, lambda: encoded_lines.translate(None, NOT_IN_FILTER_SET),
+                    lambda run: (string(run[0]), string(run[1].value))[0], release=release_filter_run,
+                    prepare=lambda: ctypes.c_void_p(lib.new_string(encoded_lines))))
     rows += [
         Row("url", "URLEncode", "urllib.parse.quote", n,
             lambda: lib.URLEncode(plain), lambda: urllib.parse.quote_from_bytes(plain, safe=URL_SAFE), string,
@@ -451,7 +453,7 @@ def codec_rows(lib, size):
             lambda buffer: (lib.Rot13(buffer), buffer)[1], lambda: plain.translate(ROT13),
             lambda buffer: buffer.raw[:n], prepare=lambda: ctypes.create_string_buffer(plain, n + 1)),
     ]
-    return rows, [data_string], references
+    return rows, [data_string]
 
 
 def listing_rows(lib, folder, count):
@@ -507,13 +509,13 @@ def main():
     for mib in (int(s) for s in options.sizes.split(",")):
         size = mib << 20
         rows, sources = text_rows(lib, size)
-        codecs, strings, references = codec_rows(lib, size)
+        codecs, strings = codec_rows(lib, size)
         for row in rows + codecs:
             if chosen(row):
                 all_same &= run_row(row, "%dMiB" % mib, options.runs)
         for source in sources:
             lib.VariantClear(ctypes.byref(source))
-        for handle in strings + [reference.value for reference in references]:
+        for handle in strings:
             lib.SysFreeString(handle)
 
     scratch = Path(tempfile.mkdtemp(prefix="quendle-peers-"))
