@@ -3,6 +3,7 @@
 // files as it comes: they stop at the terminator and never look past it.
 #include "codecs/hex.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -147,20 +148,44 @@ ByteString BinaryDigits(uint32_t value, int bits) {
   return frame::NewBinaryString(digits, static_cast<uint32_t>(bits));
 }
 
+// Writes the two digits of each of count bytes, sixteen bytes a step where
+// the processor has vectors.
+void WriteHexRun(char *out, const uint8_t *bytes, size_t count) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= count; i += 16) {
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(in, 4), nibble), low = _mm_and_si128(in, nibble);
+    // A digit is "0" plus its value, and 7 more from 10 on ("A" follows "9" + 8).
+    auto digits = [](__m128i values) {
+      const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(values, _mm_set1_epi8(9)), _mm_set1_epi8(7));
+      return _mm_add_epi8(_mm_add_epi8(values, _mm_set1_epi8('0')), letters);
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 2 * i), digits(_mm_unpacklo_epi8(high, low)));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 2 * i + 16), digits(_mm_unpackhi_epi8(high, low)));
+  }
+#endif
+  for (; i < count; ++i) WriteHexByte(out + 2 * i, bytes[i]);
+}
+
 ByteString HexBytes(const uint8_t *bytes, uint32_t length, int32_t lineLength) {
   uint64_t breaks = lineLength >= 1 ? (uint64_t{length} - 1) / static_cast<uint32_t>(lineLength) : 0;
   uint64_t total = uint64_t{length} * 2 + breaks * 2;
   if (total > kLongestString) return nullptr;
   ByteString result = frame::NewBinaryString(nullptr, static_cast<uint32_t>(total));
   if (!result) return nullptr;
+  // Lines of lineLength bytes (one line without breaks), "\r\n" between them.
+  const uint32_t perLine = lineLength >= 1 ? static_cast<uint32_t>(lineLength) : length;
   char *out = result;
-  for (uint32_t i = 0; i < length; ++i) {
-    if (lineLength >= 1 && i != 0 && i % static_cast<uint32_t>(lineLength) == 0) {
+  for (uint32_t done = 0; done < length; done += perLine) {
+    if (done != 0) {
       *out++ = '\r';
       *out++ = '\n';
     }
-    WriteHexByte(out, bytes[i]);
-    out += 2;
+    const uint32_t count = std::min(perLine, length - done);
+    WriteHexRun(out, bytes + done, count);
+    out += 2 * size_t{count};
   }
   return result;
 }
