@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -82,6 +83,25 @@ TEST(HexWriters, StrToHexWritesPairsWithOptionalLineBreaks) {
   EXPECT_EQ(StrToHex(bytes.handle, -1, 0), nullptr);
   OwnedString empty(std::string{});
   EXPECT_EQ(StrToHex(empty.handle, 0, 0), nullptr);
+}
+
+TEST(HexWriters, StrToHexAgreesWithPythonOnLongerBytes) {
+  struct Case {
+    const char *bytes;
+    size_t length;
+    int16_t line;
+    const char *expected;
+    size_t expectedLength;
+  };
+  const Case cases[] = {QUENDLE_STRTOHEX_CASES};
+  for (const Case &c : cases) {
+    // The bytes alone in a block of exactly their size: only the length bounds the read.
+    std::unique_ptr<char[]> exact(new char[c.length]);
+    std::memcpy(exact.get(), c.bytes, c.length);
+    EXPECT_EQ(Take(StrToHex(exact.get(), static_cast<int32_t>(c.length), c.line)),
+              std::string(c.expected, c.expectedLength))
+        << c.length << " bytes, line " << c.line;
+  }
 }
 
 TEST(HexWriters, StringToHexStopsAtTheFirstZeroByte) {
