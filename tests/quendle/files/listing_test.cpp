@@ -139,6 +139,10 @@ std::vector<std::string> ListedInOrder(const std::string &path, const char *patt
 TEST_F(ListFilesTest, NamesComeInTheOrderOfTheDirectorySearch) {
   for (int i = 0; i < 40; ++i)
     WriteFile("tree/order" + std::to_string(i * 7919 % 1000) + (i % 3 ? ".txt" : ".dat"), "x");
+  // Long names alike in their first 16 letters but for case.
+  for (const char *name : {"abcdefghijklmnop", "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPq.txt", "abcdefghijklmnopQ.dat",
+                           "Abcdefghijklmnop.txt", "abcdefghijklmnoP.txt.x"})
+    WriteFile("tree/" + std::string(name), "x");
   const std::string every = Tree() + kSep + "*.*";
   EXPECT_EQ(ListedInOrder(Tree(), nullptr), SearchOrder(every, nullptr));
   EXPECT_EQ(ListedInOrder(Tree(), "*.txt"), SearchOrder(every, "*.txt"));
