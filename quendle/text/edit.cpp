@@ -2,6 +2,7 @@
 // stripping either end, case changes, reversal, filling, exchanging two
 // strings, tails from an occurrence, and filtering a string array.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -86,28 +87,29 @@ ByteString StripRight(const char *text, bool noStripper, Strip strip) {
   return NewText(text, n - TrailingRun(text, n, strip));
 }
 
-// Where the occurrences of a sought text start, noted in a heap block that
-// doubles as it fills. Offsets fit 32 bits: texts are never longer than a
-// result may be. Freed when it goes.
-struct OffsetList {
-  uint32_t *offsets = nullptr;
+// Items noted one after another in a heap block that doubles as it fills;
+// plain values only. Freed when it goes.
+template <typename Item>
+struct GrowingList {
+  Item *items = nullptr;
   size_t count = 0;
   size_t capacity = 0;
-  OffsetList() = default;
-  OffsetList(const OffsetList &) = delete;
-  OffsetList &operator=(const OffsetList &) = delete;
-  ~OffsetList() { std::free(offsets); }
+  GrowingList() = default;
+  GrowingList(const GrowingList &) = delete;
+  GrowingList &operator=(const GrowingList &) = delete;
+  ~GrowingList() { std::free(items); }
 
   // False when memory runs out.
-  bool Add(size_t offset) {
+  bool Add(const Item &item) {
     if (count == capacity) {
       const size_t wanted = capacity ? capacity * 2 : 1024;
-      auto *grown = static_cast<uint32_t *>(std::realloc(offsets, wanted * sizeof *offsets));
+      if (wanted > SIZE_MAX / sizeof(Item)) return false;
+      auto *grown = static_cast<Item *>(std::realloc(items, wanted * sizeof(Item)));
       if (!grown) return false;
-      offsets = grown;
+      items = grown;
       capacity = wanted;
     }
-    offsets[count++] = static_cast<uint32_t>(offset);
+    items[count++] = item;
     return true;
   }
 };
@@ -162,9 +164,10 @@ QUENDLE_API ByteString QCALL Replace(const char *text, const char *sought, const
   const size_t mostOccurrences = replacementLength > soughtLength
                                      ? static_cast<size_t>((kMaxResultLength - n) / (replacementLength - soughtLength))
                                      : n;
-  OffsetList found;
+  // Offsets fit 32 bits: texts are never longer than a result may be.
+  GrowingList<uint32_t> found;
   for (const char *at = text::NextOccurrence(&scan); at; at = text::NextOccurrence(&scan))
-    if (found.count == mostOccurrences || !found.Add(static_cast<size_t>(at - text))) return nullptr;
+    if (found.count == mostOccurrences || !found.Add(static_cast<uint32_t>(at - text))) return nullptr;
   if (found.count == 0) return NewText(text, n);
   const uint64_t resultLength = n - uint64_t{found.count} * soughtLength + uint64_t{found.count} * replacementLength;
   if (resultLength == 0 || resultLength > kMaxResultLength) return nullptr;
@@ -173,7 +176,7 @@ QUENDLE_API ByteString QCALL Replace(const char *text, const char *sought, const
   char *out = result;
   size_t from = 0;
   for (size_t i = 0; i < found.count; ++i) {
-    const size_t at = found.offsets[i];
+    const size_t at = found.items[i];
     std::memcpy(out, text + from, at - from);
     out += at - from;
     if (replacementLength) std::memcpy(out, replacement, replacementLength);
@@ -287,25 +290,27 @@ QUENDLE_API QVariant *QCALL Filter(QVariant *result, const QVariant *source, con
   bool variants = (array->fFeatures & QFADF_VARIANT) != 0;
   if (!variants && !(array->fFeatures & QFADF_BSTR)) return result;
 
-  // Both passes apply the same selection, so the array is made at its size.
-  auto select = [&](auto keep) {
-    uint32_t selected = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-      uint32_t len = 0;
-      char *element = FilterElementText(array, lower + static_cast<int32_t>(i), variants, &len);
-      if (!element) continue;
-      bool found = ignoreCase ? text::FindTextIgnoringCase(element, match) != 0 : text::FindText(element, match) != 0;
-      if (found == (include != 0)) keep(selected++, element, len);
-      std::free(element);
-    }
-    return selected;
+  // One pass reads and tests every element and keeps the selected ones'
+  // texts; the array is then made at their number and filled in order.
+  struct Kept {
+    char *text;
+    uint32_t length;
   };
-  uint32_t selected = select([](uint32_t, const char *, uint32_t) {});
-  if (selected == 0) return result;
-  QSafeArray *filtered = frame::NewStringArray(0, selected);
-  if (!filtered) return result;
-  select([filtered](uint32_t slot, const char *element, uint32_t len) {
-    frame::StoreAnsiElement(filtered, slot, element, len);
-  });
-  return frame::ReturnStringArray(result, filtered);
+  GrowingList<Kept> kept;
+  bool roomy = true;
+  for (uint32_t i = 0; i < count && roomy; ++i) {
+    uint32_t len = 0;
+    char *element = FilterElementText(array, lower + static_cast<int32_t>(i), variants, &len);
+    if (!element) continue;
+    bool found = ignoreCase ? text::FindTextIgnoringCase(element, match) != 0 : text::FindText(element, match) != 0;
+    const bool selected = found == (include != 0);
+    if (selected && !kept.Add({element, len})) roomy = false;
+    if (!selected || !roomy) std::free(element);
+  }
+  QSafeArray *filtered = roomy && kept.count ? frame::NewStringArray(0, static_cast<uint32_t>(kept.count)) : nullptr;
+  for (size_t slot = 0; slot < kept.count; ++slot) {
+    if (filtered) frame::StoreAnsiElement(filtered, static_cast<uint32_t>(slot), kept.items[slot].text, kept.items[slot].length);
+    std::free(kept.items[slot].text);
+  }
+  return filtered ? frame::ReturnStringArray(result, filtered) : result;
 }
