@@ -193,6 +193,18 @@ TEST(HexReaders, HexToDwordGivesAll32Bits) {
   EXPECT_EQ(codecs::HexToDword(nullptr), 0u);
 }
 
+// HexToStr of a text in a block of exactly its size, against the bytes
+// expected (null: no result).
+void ExpectHexToStr(const std::string &hex, const char *expected, size_t length) {
+  ByteString result = HexToStr(ExactText(hex).get());
+  if (!expected) {
+    EXPECT_EQ(result, nullptr) << hex;
+    platform::FreeString(result);
+  } else {
+    EXPECT_EQ(Take(result), std::string(expected, length)) << hex;
+  }
+}
+
 TEST(HexReaders, HexToStrDecodesPairsToBinaryBytes) {
   struct Case {
     const char *hex;
@@ -204,15 +216,7 @@ TEST(HexReaders, HexToStrDecodesPairsToBinaryBytes) {
       {"", nullptr, 0},      {"0x41", "\0A", 2}, {"&h41", "\0A", 2},   {"4G41", "\x04" "A", 2},
       {"G441", "\0A", 2},    {" 1ff", "\x01\xFF", 2},
   };
-  for (const Case &c : cases) {
-    ByteString result = HexToStr(ExactText(c.hex).get());
-    if (!c.expected) {
-      EXPECT_EQ(result, nullptr) << c.hex;
-      platform::FreeString(result);
-    } else {
-      EXPECT_EQ(Take(result), std::string(c.expected, c.length)) << c.hex;
-    }
-  }
+  for (const Case &c : cases) ExpectHexToStr(c.hex, c.expected, c.length);
   EXPECT_EQ(HexToStr(nullptr), nullptr);
 }
 
@@ -224,16 +228,7 @@ TEST(HexReaders, HexToStrAgreesWithPythonOnLongTexts) {
     size_t expectedLength;
   };
   const Case cases[] = {QUENDLE_HEXTOSTR_CASES};
-  for (const Case &c : cases) {
-    const std::string hex(c.hex, c.hexLength);
-    ByteString result = HexToStr(ExactText(hex).get());
-    if (!c.expected) {
-      EXPECT_EQ(result, nullptr) << hex;
-      platform::FreeString(result);
-    } else {
-      EXPECT_EQ(Take(result), std::string(c.expected, c.expectedLength)) << hex;
-    }
-  }
+  for (const Case &c : cases) ExpectHexToStr(std::string(c.hex, c.hexLength), c.expected, c.expectedLength);
 }
 
 // ---- round trips ---------------------------------------------------------------------
