@@ -363,11 +363,12 @@ def text_rows(lib, size):
                     variant_call(lib.Filter, ctypes.byref(source), b"an", -1, 0),
                     lambda: [w for w in pieces if b"an" in w], array, release=clear))
     csv_text = words.decode()
+    separator = re.compile(re.escape(b", "), re.IGNORECASE)
     rows += [
         Row("split", "StrSplit ', '", "bytes.split", n,
             variant_call(lib.StrSplit, words, b", ", 0, 0), lambda: words.split(b", "), array, release=clear),
-        Row("split", "StrSplit ', ' ignoring case", "bytes.split", n,
-            variant_call(lib.StrSplit, words, b", ", 0, 1), lambda: words.split(b", "), array, release=clear),
+        Row("split", "StrSplit ', ' ignoring case", "re.split, IGNORECASE", n,
+            variant_call(lib.StrSplit, words, b", ", 0, 1), lambda: separator.split(words), array, release=clear),
         Row("split", "Tokenise ', '", "bytes.split", n,
             variant_call(lib.Tokenise, words, b", ", 0, 0), lambda: words.split(b", "), array, release=clear),
         Row("split", "CSVSplit ','", "csv.reader, skipinitialspace", n,

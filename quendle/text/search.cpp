@@ -93,21 +93,19 @@ Fold FoldForSearch(size_t n, Byte (&table)[256]) {
 // Sweeps over p[0..n) for the first or the last i at which the bytes from
 // p + i on begin with a byte of want[0] (and, for a width of two, go on
 // with a byte of want[1]), 64 places a step where the processor has
-// vectors; null when there is none. A width of two reads p[n] too.
+// vectors; null when there is none. A width of two reads p[n] too. With
+// kEither false each want holds one byte (a and b the same), which spares
+// half the comparisons.
 #if defined(__SSE2__)
-template <int kWidth>
+template <int kWidth, bool kEither>
 class VectorTest {
  public:
   explicit VectorTest(const EitherByte (&want)[2])
       : a0_(Spread(want[0].a)), b0_(Spread(want[0].b)), a1_(Spread(want[1].a)), b1_(Spread(want[1].b)) {}
   // 0xFF for each of the 16 places from at on where the bytes begin so.
   __m128i Hits(const Byte *at) const {
-    const __m128i here = Load(at);
-    __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(here, a0_), _mm_cmpeq_epi8(here, b0_));
-    if constexpr (kWidth == 2) {
-      const __m128i next = Load(at + 1);
-      hits = _mm_and_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(next, a1_), _mm_cmpeq_epi8(next, b1_)));
-    }
+    __m128i hits = Either(Load(at), a0_, b0_);
+    if constexpr (kWidth == 2) hits = _mm_and_si128(hits, Either(Load(at + 1), a1_, b1_));
     return hits;
   }
   __m128i AnyOf64(const Byte *at) const {
@@ -117,6 +115,10 @@ class VectorTest {
  private:
   static __m128i Spread(Byte c) { return _mm_set1_epi8(static_cast<char>(c)); }
   static __m128i Load(const Byte *at) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(at)); }
+  static __m128i Either(__m128i bytes, __m128i a, __m128i b) {
+    if constexpr (kEither) return _mm_or_si128(_mm_cmpeq_epi8(bytes, a), _mm_cmpeq_epi8(bytes, b));
+    return _mm_cmpeq_epi8(bytes, a);
+  }
   __m128i a0_, b0_, a1_, b1_;
 };
 #endif
@@ -126,11 +128,17 @@ bool StartsHere(const Byte *at, const EitherByte (&want)[2]) {
   return want[0].Has(at[0]) && (kWidth == 1 || want[1].Has(at[1]));
 }
 
+// Whether every want holds a single byte.
 template <int kWidth>
+bool SingleBytes(const EitherByte (&want)[2]) {
+  return want[0].a == want[0].b && (kWidth == 1 || want[1].a == want[1].b);
+}
+
+template <int kWidth, bool kEither>
 const Byte *FirstStart(const Byte *p, size_t n, const EitherByte (&want)[2]) {
   size_t i = 0;
 #if defined(__SSE2__)
-  const VectorTest<kWidth> test(want);
+  const VectorTest<kWidth, kEither> test(want);
   for (; i + 64 <= n; i += 64)
     if (_mm_movemask_epi8(test.AnyOf64(p + i)) != 0) break;
   for (; i + 16 <= n; i += 16) {
@@ -143,11 +151,11 @@ const Byte *FirstStart(const Byte *p, size_t n, const EitherByte (&want)[2]) {
   return nullptr;
 }
 
-template <int kWidth>
+template <int kWidth, bool kEither>
 const Byte *LastStart(const Byte *p, size_t n, const EitherByte (&want)[2]) {
   size_t i = n;  // places 0..i-1 are still to be looked at
 #if defined(__SSE2__)
-  const VectorTest<kWidth> test(want);
+  const VectorTest<kWidth, kEither> test(want);
   for (; i >= 64; i -= 64)
     if (_mm_movemask_epi8(test.AnyOf64(p + i - 64)) != 0) break;
   for (; i >= 16; i -= 16) {
@@ -160,6 +168,22 @@ const Byte *LastStart(const Byte *p, size_t n, const EitherByte (&want)[2]) {
     if (StartsHere<kWidth>(p + i, want)) return p + i;
   }
   return nullptr;
+}
+
+// FirstStart for single bytes: the C library's memchr, the fastest sweep
+// there is, finds the places where the first byte matches while few of
+// them fail on the second; once several have, the vector sweep goes on.
+template <int kWidth>
+const Byte *FirstSingleStart(const Byte *p, size_t n, const EitherByte (&want)[2]) {
+  constexpr int kMissesBeforeSweeping = 8;
+  for (int misses = 0; misses < kMissesBeforeSweeping; ++misses) {
+    const auto *at = static_cast<const Byte *>(std::memchr(p, want[0].a, n));
+    if (!at || kWidth == 1 || at[1] == want[1].a) return at;
+    const size_t passed = static_cast<size_t>(at - p) + 1;
+    p += passed;
+    n -= passed;
+  }
+  return FirstStart<kWidth, false>(p, n, want);
 }
 
 // A byte range read forwards or backwards through a fold, so one search
@@ -175,17 +199,18 @@ struct View {
   // must be inside the range read); kNone when there is none.
   template <int kWidth>
   size_t Sweep(size_t from, size_t count, const EitherByte (&want)[2]) const {
+    const bool single = SingleBytes<kWidth>(want);
     if constexpr (kBackwards) {
       // The view's places h and h + 1 are the bytes at length - 1 - h and
       // the one before it, so the pair is looked for the other way round.
       const EitherByte inMemory[2] = {want[kWidth - 1], want[0]};
       const size_t start = length - (kWidth - 1) - from - count;
-      const Byte *at = LastStart<kWidth>(base + start, count, inMemory);
+      const Byte *at = single ? LastStart<kWidth, false>(base + start, count, inMemory)
+                              : LastStart<kWidth, true>(base + start, count, inMemory);
       return at ? length - kWidth - static_cast<size_t>(at - base) : kNone;
     } else {
-      const Byte *at = kWidth == 1 && want[0].a == want[0].b
-                           ? static_cast<const Byte *>(std::memchr(base + from, want[0].a, count))
-                           : FirstStart<kWidth>(base + from, count, want);
+      const Byte *at = single ? FirstSingleStart<kWidth>(base + from, count, want)
+                              : FirstStart<kWidth, true>(base + from, count, want);
       return at ? static_cast<size_t>(at - base) : kNone;
     }
   }
