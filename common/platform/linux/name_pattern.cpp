@@ -48,11 +48,21 @@ std::vector<PatternToken> Tokenise(const std::string &pattern) {
 class Matcher {
  public:
   Matcher(const std::vector<PatternToken> &tokens, const char *name)
-      : tokens_(tokens), name_(name), length_(std::strlen(name)),
-        memo_((tokens.size() + 1) * (length_ + 1), kUnknown) {
+      : tokens_(tokens), name_(name), length_(std::strlen(name)) {
     const char *dot = std::strrchr(name, '.');
     lastDot_ = dot ? static_cast<size_t>(dot - name) : length_;
+    // Short patterns and names, the usual ones, keep their answers on the stack.
+    const size_t cells = (tokens.size() + 1) * (length_ + 1);
+    if (cells <= sizeof nearby_) {
+      std::memset(nearby_, kUnknown, cells);
+      memo_ = nearby_;
+    } else {
+      far_.assign(cells, kUnknown);
+      memo_ = far_.data();
+    }
   }
+  Matcher(const Matcher &) = delete;
+  Matcher &operator=(const Matcher &) = delete;
 
   bool Matches() { return MatchFrom(0, 0); }
 
@@ -103,13 +113,19 @@ class Matcher {
   const char *name_;
   size_t length_;
   size_t lastDot_;
-  std::vector<int8_t> memo_;
+  int8_t nearby_[1024];
+  std::vector<int8_t> far_;
+  int8_t *memo_;
 };
 
 }  // namespace
 
 NamePattern::NamePattern(const std::string &pattern) : tokens_(Tokenise(pattern)) {}
 
-bool NamePattern::Matches(const char *name) const { return Matcher(tokens_, name).Matches(); }
+bool NamePattern::Matches(const char *name) const {
+  // "*" and "*.*" take every name, with nothing to work out.
+  if (tokens_.size() == 1 && tokens_[0].kind == Token::kAnyRun) return true;
+  return Matcher(tokens_, name).Matches();
+}
 
 }  // namespace common

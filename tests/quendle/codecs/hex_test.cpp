@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "support/exact_text.h"
 
 namespace {
+
+#include "hex_cases.inc"
 
 using testing_support::Bytes;
 using testing_support::ExactText;
@@ -74,6 +78,25 @@ TEST(HexWriters, StrToHexWritesPairsWithOptionalLineBreaks) {
   EXPECT_EQ(StrToHex(bytes.handle, -1, 0), nullptr);
   OwnedString empty(std::string{});
   EXPECT_EQ(StrToHex(empty.handle, 0, 0), nullptr);
+}
+
+TEST(HexWriters, StrToHexAgreesWithPythonOnLongerBytes) {
+  struct Case {
+    const char *bytes;
+    size_t length;
+    int16_t line;
+    const char *expected;
+    size_t expectedLength;
+  };
+  const Case cases[] = {QUENDLE_STRTOHEX_CASES};
+  for (const Case &c : cases) {
+    // The bytes alone in a block of exactly their size: only the length bounds the read.
+    std::unique_ptr<char[]> exact(new char[c.length]);
+    std::memcpy(exact.get(), c.bytes, c.length);
+    EXPECT_EQ(Take(StrToHex(exact.get(), static_cast<int32_t>(c.length), c.line)),
+              std::string(c.expected, c.expectedLength))
+        << c.length << " bytes, line " << c.line;
+  }
 }
 
 TEST(HexWriters, StringToHexStopsAtTheFirstZeroByte) {
@@ -165,6 +188,18 @@ TEST(HexReaders, HexToDwordGivesAll32Bits) {
   EXPECT_EQ(codecs::HexToDword(nullptr), 0u);
 }
 
+// HexToStr of a text in a block of exactly its size, against the bytes
+// expected (null: no result).
+void ExpectHexToStr(const std::string &hex, const char *expected, size_t length) {
+  ByteString result = HexToStr(ExactText(hex).get());
+  if (!expected) {
+    EXPECT_EQ(result, nullptr) << hex;
+    platform::FreeString(result);
+  } else {
+    EXPECT_EQ(Take(result), std::string(expected, length)) << hex;
+  }
+}
+
 TEST(HexReaders, HexToStrDecodesPairsToBinaryBytes) {
   struct Case {
     const char *hex;
@@ -176,16 +211,19 @@ TEST(HexReaders, HexToStrDecodesPairsToBinaryBytes) {
       {"", nullptr, 0},      {"0x41", "\0A", 2}, {"&h41", "\0A", 2},   {"4G41", "\x04" "A", 2},
       {"G441", "\0A", 2},    {" 1ff", "\x01\xFF", 2},
   };
-  for (const Case &c : cases) {
-    ByteString result = HexToStr(ExactText(c.hex).get());
-    if (!c.expected) {
-      EXPECT_EQ(result, nullptr) << c.hex;
-      platform::FreeString(result);
-    } else {
-      EXPECT_EQ(Take(result), std::string(c.expected, c.length)) << c.hex;
-    }
-  }
+  for (const Case &c : cases) ExpectHexToStr(c.hex, c.expected, c.length);
   EXPECT_EQ(HexToStr(nullptr), nullptr);
+}
+
+TEST(HexReaders, HexToStrAgreesWithPythonOnLongTexts) {
+  struct Case {
+    const char *hex;
+    size_t hexLength;
+    const char *expected;
+    size_t expectedLength;
+  };
+  const Case cases[] = {QUENDLE_HEXTOSTR_CASES};
+  for (const Case &c : cases) ExpectHexToStr(std::string(c.hex, c.hexLength), c.expected, c.expectedLength);
 }
 
 // ---- round trips ---------------------------------------------------------------------
