@@ -1,0 +1,111 @@
+// picture_reading.cpp -- rows of colour keys into a container's bits.
+#include "documents/picture_reading.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "codecs/bitmap.h"
+#include "documents/container_picture.h"
+#include "frame/bytestring.h"
+
+namespace documents {
+namespace {
+
+// Enough bottom rows to find the header in a picture scaled up to eight
+// times, within a bound that keeps a very wide picture's rows small.
+constexpr uint32_t kMostBottomRows = 64;
+constexpr uint64_t kMostBottomKeys = uint64_t{1} << 19;
+
+uint32_t Luma(ColourKey key) {
+  const uint32_t red = static_cast<uint32_t>(key >> 48) & 0xFFFF;
+  const uint32_t green = static_cast<uint32_t>(key >> 32) & 0xFFFF;
+  const uint32_t blue = static_cast<uint32_t>(key >> 16) & 0xFFFF;
+  return (299 * red + 587 * green + 114 * blue) / 1000;
+}
+
+void NoteLuma(PictureReading &reading, ColourKey key) {
+  const uint32_t luma = Luma(key);
+  reading.lumaLeast = std::min(reading.lumaLeast, luma);
+  reading.lumaMost = std::max(reading.lumaMost, luma);
+}
+
+// A pixel that is neither of the two colours kept so far.
+void NoteOtherColour(PictureReading &reading, ColourKey key) {
+  NoteLuma(reading, key);
+  if (reading.colourCount < 2) {
+    reading.colours[reading.colourCount++] = key;
+    return;
+  }
+  if (reading.colourCount >= kMostCountedColours) return;
+  try {
+    if (reading.moreColours.insert(key).second) ++reading.colourCount;
+  } catch (const std::bad_alloc &) {
+    reading.colourCount = kMostCountedColours;  // counting stops; the picture fails anyway
+  }
+}
+
+}  // namespace
+
+int32_t PaletteColour(ColourKey key) {
+  const auto red = static_cast<uint32_t>(key >> 56) & 255;
+  const auto green = static_cast<uint32_t>(key >> 40) & 255;
+  const auto blue = static_cast<uint32_t>(key >> 24) & 255;
+  return static_cast<int32_t>(red | green << 8 | blue << 16);
+}
+
+bool ReadingStart(PictureReading &reading, uint32_t width, uint32_t height) {
+  reading = PictureReading{};
+  reading.width = width;
+  reading.height = height;
+  const uint64_t rowsByKeys = std::max<uint64_t>(1, kMostBottomKeys / width);
+  reading.bottomRowCount = static_cast<uint32_t>(std::min<uint64_t>({height, kMostBottomRows, rowsByKeys}));
+  try {
+    reading.bottomRows.assign(uint64_t{reading.bottomRowCount} * width, 0);
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+  uint32_t least = 0, most = 0;
+  if (ContainerDataRange(width, height, &least, &most)) {
+    const uint64_t bytes = uint64_t{height} * width / 8 + codecs::kBMPPixelOffset;
+    reading.image.reset(frame::NewBinaryString(nullptr, static_cast<uint32_t>(bytes)));
+    if (!reading.image) return false;
+    std::memset(reading.image.get(), 0, static_cast<size_t>(bytes));
+  }
+  return true;
+}
+
+void ReadingRow(PictureReading &reading, uint32_t rowFromBottom, const ColourKey *pixels) {
+  const uint32_t width = reading.width;
+  if (rowFromBottom >= reading.height) return;
+  if (rowFromBottom < reading.bottomRowCount) {
+    std::copy(pixels, pixels + width, reading.bottomRows.begin() + uint64_t{rowFromBottom} * width);
+  }
+  unsigned char *bits = nullptr;
+  if (reading.image) {
+    bits = reinterpret_cast<unsigned char *>(reading.image.get()) + codecs::kBMPPixelOffset +
+           uint64_t{rowFromBottom} * (width / 8);
+  }
+  unsigned char byte = 0;
+  for (uint32_t x = 0; x < width; ++x) {
+    const ColourKey key = pixels[x];
+    unsigned bit = 0;
+    if (reading.colourCount == 0 || key != reading.colours[0]) {
+      if (reading.colourCount < 2 || key != reading.colours[1]) NoteOtherColour(reading, key);
+      bit = key == reading.colours[1] && reading.colourCount >= 2 ? 1 : 0;
+    }
+    byte = static_cast<unsigned char>(byte << 1 | bit);
+    if ((x & 7) == 7) {
+      if (bits) bits[x / 8] = byte;
+      byte = 0;
+    }
+  }
+}
+
+bool BottomBit(const PictureReading &reading, uint32_t rowFromBottom, uint32_t column) {
+  const ColourKey key = reading.bottomRows[uint64_t{rowFromBottom} * reading.width + column];
+  if (reading.colourCount <= 2) return reading.colourCount == 2 && key == reading.colours[1];
+  return 2 * Luma(key) > reading.lumaLeast + reading.lumaMost;
+}
+
+}  // namespace documents
