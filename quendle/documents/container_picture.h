@@ -30,7 +30,7 @@ bool ContainerDataRange(uint32_t width, uint32_t height, uint32_t *least, uint32
 
 struct RecoveredBitmap {
   OwnedByteString image;  // the container's bitmap, as the encrypting side wrote it
-  bool lengthSure;        // false when the data length was taken as the shortest the picture allows
+  bool lengthSure = false;  // false when the data length was taken as the shortest the picture allows
 };
 
 // What the password (with the payload cipher's table key) settles: when the
