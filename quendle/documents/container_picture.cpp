@@ -31,34 +31,65 @@ bool MarkerBit(uint32_t bit) {
 // Whether the bottom rows show the marker when read as a picture of
 // originalWidth pixels a row, stretched by width / originalWidth across and
 // by rowScale (numerator / denominator) up: either way round.
-bool ShowsMarker(const PictureReading &reading, uint32_t originalWidth, uint64_t rowScaleNumerator,
-                 uint64_t rowScaleDenominator) {
+bool ShowsMarker(const PictureReading &reading, const ColourKey *mainColours, uint32_t originalWidth,
+                 uint64_t rowScaleNumerator, uint64_t rowScaleDenominator) {
   bool straight = true, inverted = true;
   for (uint32_t bit = 0; bit < kMarkerBits && (straight || inverted); ++bit) {
     const uint64_t column = (2 * uint64_t{bit % originalWidth} + 1) * reading.width / (2 * uint64_t{originalWidth});
     const uint64_t row = (2 * uint64_t{bit / originalWidth} + 1) * rowScaleNumerator / (2 * rowScaleDenominator);
     if (column >= reading.width || row >= reading.bottomRowCount) return false;
-    const bool shown = BottomBit(reading, static_cast<uint32_t>(row), static_cast<uint32_t>(column));
+    const bool shown = BottomBit(reading, mainColours, static_cast<uint32_t>(row), static_cast<uint32_t>(column));
     straight = straight && shown == MarkerBit(bit);
     inverted = inverted && shown != MarkerBit(bit);
   }
   return straight || inverted;
 }
 
-bool MarkerOneToOne(const PictureReading &reading) { return ShowsMarker(reading, reading.width, 1, 1); }
+bool MarkerOneToOne(const PictureReading &reading, const ColourKey *mainColours) {
+  return ShowsMarker(reading, mainColours, reading.width, 1, 1);
+}
 
 // Whether the bottom rows hold the marker of a container a whole number of
 // 32 pixels wide, stretched across (and as much or not at all upwards), or
 // stretched upwards alone by a whole number.
-bool MarkerScaled(const PictureReading &reading) {
+bool MarkerScaled(const PictureReading &reading, const ColourKey *mainColours) {
   const uint64_t widest = 2 * uint64_t{reading.width};
   for (uint64_t original = 32; original <= widest; original += 32) {
     if (original == reading.width) continue;
     const auto width = static_cast<uint32_t>(original);
-    if (ShowsMarker(reading, width, reading.width, width) || ShowsMarker(reading, width, 1, 1)) return true;
+    if (ShowsMarker(reading, mainColours, width, reading.width, width) || ShowsMarker(reading, mainColours, width, 1, 1)) {
+      return true;
+    }
   }
   for (uint32_t scale = 2; scale <= kMostScale; ++scale) {
-    if (ShowsMarker(reading, reading.width, scale, 1)) return true;
+    if (ShowsMarker(reading, mainColours, reading.width, scale, 1)) return true;
+  }
+  return false;
+}
+
+// Whether the bottom rows hold the marker of a container up to 64 pixels
+// wider whose right-hand columns were cut away (in a narrow container the
+// marker runs over several rows): every bit still there matches, and enough
+// of them are there that no other picture would.
+bool MarkerCutAtRight(const PictureReading &reading, const ColourKey *mainColours) {
+  constexpr uint32_t kMostCut = 64, kLeastBitsSeen = 64;
+  const uint64_t narrowest = (uint64_t{reading.width} / 32 + 1) * 32;
+  for (uint64_t original = narrowest; original <= uint64_t{reading.width} + kMostCut; original += 32) {
+    bool straight = true, inverted = true;
+    uint32_t seen = 0;
+    for (uint32_t bit = 0; bit < kMarkerBits && (straight || inverted); ++bit) {
+      const uint64_t column = bit % original, row = bit / original;
+      if (column >= reading.width) continue;
+      if (row >= reading.bottomRowCount) {
+        straight = inverted = false;
+        break;
+      }
+      const bool shown = BottomBit(reading, mainColours, static_cast<uint32_t>(row), static_cast<uint32_t>(column));
+      straight = straight && shown == MarkerBit(bit);
+      inverted = inverted && shown != MarkerBit(bit);
+      ++seen;
+    }
+    if ((straight || inverted) && seen >= kLeastBitsSeen) return true;
   }
   return false;
 }
@@ -129,8 +160,12 @@ bool ContainerDataRange(uint32_t width, uint32_t height, uint32_t *least, uint32
 Outcome ContainerFromReading(PictureReading &reading, uint32_t recordedLength, const LengthKey &key,
                              RecoveredBitmap *out) {
   if (reading.colourCount < 2) return Outcome::kNoPicture;
-  const bool oneToOne = MarkerOneToOne(reading);
-  if (!oneToOne) return MarkerScaled(reading) ? Outcome::kScaled : Outcome::kNoPicture;
+  ColourKey mainColours[2];
+  FarthestColours(reading, &mainColours[0], &mainColours[1]);
+  if (!MarkerOneToOne(reading, mainColours)) {
+    if (MarkerScaled(reading, mainColours)) return Outcome::kScaled;
+    return MarkerCutAtRight(reading, mainColours) ? Outcome::kCropped : Outcome::kNoPicture;
+  }
   if (reading.colourCount > 2) return Outcome::kRecoloured;
   uint32_t least = 0, most = 0;
   if (!reading.image || !ContainerDataRange(reading.width, reading.height, &least, &most)) return Outcome::kCropped;

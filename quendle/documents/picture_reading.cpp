@@ -17,22 +17,8 @@ namespace {
 constexpr uint32_t kMostBottomRows = 64;
 constexpr uint64_t kMostBottomKeys = uint64_t{1} << 19;
 
-uint32_t Luma(ColourKey key) {
-  const uint32_t red = static_cast<uint32_t>(key >> 48) & 0xFFFF;
-  const uint32_t green = static_cast<uint32_t>(key >> 32) & 0xFFFF;
-  const uint32_t blue = static_cast<uint32_t>(key >> 16) & 0xFFFF;
-  return (299 * red + 587 * green + 114 * blue) / 1000;
-}
-
-void NoteLuma(PictureReading &reading, ColourKey key) {
-  const uint32_t luma = Luma(key);
-  reading.lumaLeast = std::min(reading.lumaLeast, luma);
-  reading.lumaMost = std::max(reading.lumaMost, luma);
-}
-
-// A pixel that is neither of the two colours kept so far.
+// A pixel that is neither of the two colours kept first.
 void NoteOtherColour(PictureReading &reading, ColourKey key) {
-  NoteLuma(reading, key);
   if (reading.colourCount < 2) {
     reading.colours[reading.colourCount++] = key;
     return;
@@ -43,6 +29,15 @@ void NoteOtherColour(PictureReading &reading, ColourKey key) {
   } catch (const std::bad_alloc &) {
     reading.colourCount = kMostCountedColours;  // counting stops; the picture fails anyway
   }
+}
+
+uint64_t Distance(ColourKey a, ColourKey b) {
+  uint64_t sum = 0;
+  for (int shift = 16; shift <= 48; shift += 16) {
+    const int64_t d = static_cast<int64_t>((a >> shift) & 0xFFFF) - static_cast<int64_t>((b >> shift) & 0xFFFF);
+    sum += static_cast<uint64_t>(d * d);
+  }
+  return sum;
 }
 
 }  // namespace
@@ -92,7 +87,7 @@ void ReadingRow(PictureReading &reading, uint32_t rowFromBottom, const ColourKey
     unsigned bit = 0;
     if (reading.colourCount == 0 || key != reading.colours[0]) {
       if (reading.colourCount < 2 || key != reading.colours[1]) NoteOtherColour(reading, key);
-      bit = key == reading.colours[1] && reading.colourCount >= 2 ? 1 : 0;
+      bit = reading.colourCount >= 2 && key == reading.colours[1] ? 1 : 0;
     }
     byte = static_cast<unsigned char>(byte << 1 | bit);
     if ((x & 7) == 7) {
@@ -102,10 +97,29 @@ void ReadingRow(PictureReading &reading, uint32_t rowFromBottom, const ColourKey
   }
 }
 
-bool BottomBit(const PictureReading &reading, uint32_t rowFromBottom, uint32_t column) {
+void FarthestColours(const PictureReading &reading, ColourKey *first, ColourKey *second) {
+  std::vector<ColourKey> all(reading.moreColours.begin(), reading.moreColours.end());
+  all.insert(all.end(), reading.colours, reading.colours + std::min<uint32_t>(reading.colourCount, 2));
+  auto farthestFrom = [&all](ColourKey from) {
+    ColourKey best = from;
+    uint64_t most = 0;
+    for (ColourKey key : all) {
+      const uint64_t d = Distance(key, from);
+      if (d > most) {
+        most = d;
+        best = key;
+      }
+    }
+    return best;
+  };
+  *second = farthestFrom(reading.colours[0]);
+  *first = farthestFrom(*second);
+}
+
+bool BottomBit(const PictureReading &reading, const ColourKey *mainColours, uint32_t rowFromBottom, uint32_t column) {
   const ColourKey key = reading.bottomRows[uint64_t{rowFromBottom} * reading.width + column];
   if (reading.colourCount <= 2) return reading.colourCount == 2 && key == reading.colours[1];
-  return 2 * Luma(key) > reading.lumaLeast + reading.lumaMost;
+  return Distance(key, mainColours[1]) < Distance(key, mainColours[0]);
 }
 
 }  // namespace documents

@@ -55,8 +55,6 @@ struct PictureReading {
   ColourKey colours[2] = {0, 0};
   uint32_t colourCount = 0;  // distinct colours seen, up to kMostCountedColours
   std::unordered_set<ColourKey> moreColours;
-  uint32_t lumaLeast = UINT32_MAX;
-  uint32_t lumaMost = 0;
   // The bottom rows' pixels, bottom row first, width keys each.
   std::vector<ColourKey> bottomRows;
   uint32_t bottomRowCount = 0;
@@ -71,10 +69,15 @@ bool ReadingStart(PictureReading &reading, uint32_t width, uint32_t height);
 // either order.
 void ReadingRow(PictureReading &reading, uint32_t rowFromBottom, const ColourKey *pixels);
 
+// The two colours farthest apart. A two-colour picture that was resampled
+// or smoothed holds blends of its two colours, which lie between them; so
+// these are the two colours it had.
+void FarthestColours(const PictureReading &reading, ColourKey *first, ColourKey *second);
+
 // The bit a bottom-row pixel stands for: exact while the picture holds two
-// colours, else whether it is lighter than halfway between the darkest and
-// the lightest colour seen.
-bool BottomBit(const PictureReading &reading, uint32_t rowFromBottom, uint32_t column);
+// colours, else whether its colour is nearer the second of the two main
+// colours than the first (as FarthestColours gives them).
+bool BottomBit(const PictureReading &reading, const ColourKey *mainColours, uint32_t rowFromBottom, uint32_t column);
 
 }  // namespace documents
 
