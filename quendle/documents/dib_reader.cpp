@@ -159,7 +159,8 @@ ReadStatus ReadPixels(const Layout &layout, const unsigned char *pixels, size_t 
 
 ReadStatus ReadBmpFile(const unsigned char *bytes, size_t length, PictureReading *reading, uint32_t *recordedLength) {
   *recordedLength = 0;
-  if (length < kFileHeaderSize || bytes[0] != 'B' || bytes[1] != 'M') return ReadStatus::kNotFormat;
+  if (length < 2 || bytes[0] != 'B' || bytes[1] != 'M') return ReadStatus::kNotFormat;
+  if (length < kFileHeaderSize) return ReadStatus::kDamaged;
   Layout layout;
   size_t tableEnd = 0;
   const ReadStatus status =
