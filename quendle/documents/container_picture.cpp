@@ -94,6 +94,14 @@ bool MarkerCutAtRight(const PictureReading &reading, const ColourKey *mainColour
   return false;
 }
 
+// Whether the two bottom rows are the same pixels: rows of a container's data
+// never are, so the picture was stretched upwards.
+bool BottomRowsRepeat(const PictureReading &reading) {
+  if (reading.bottomRowCount < 2) return false;
+  const auto first = reading.bottomRows.begin();
+  return std::equal(first, first + reading.width, first + reading.width);
+}
+
 // The data length the run-length stream settles, trying the lengths from
 // the shortest; 0 when none deciphers to a stream of its own length.
 uint32_t LengthOfStream(const unsigned char *data, uint32_t shortest, uint32_t longest, const LengthKey &key) {
@@ -166,6 +174,7 @@ Outcome ContainerFromReading(PictureReading &reading, uint32_t recordedLength, c
     if (MarkerScaled(reading, mainColours)) return Outcome::kScaled;
     return MarkerCutAtRight(reading, mainColours) ? Outcome::kCropped : Outcome::kNoPicture;
   }
+  if (BottomRowsRepeat(reading)) return Outcome::kScaled;
   if (reading.colourCount > 2) return Outcome::kRecoloured;
   uint32_t least = 0, most = 0;
   if (!reading.image || !ContainerDataRange(reading.width, reading.height, &least, &most)) return Outcome::kCropped;

@@ -60,8 +60,10 @@ ZipStatus ZipReadDirectory(const unsigned char *bytes, size_t length, std::vecto
   }
   if (uint64_t{directoryOffset} + directorySize > end) return ZipStatus::kDamaged;
   if (uint64_t{entries} * kDirectoryEntrySize > directorySize) return ZipStatus::kDamaged;
+  // The list is handed over only whole: a damaged entry leaves none.
+  std::vector<ZipMember> listed;
   try {
-    members->reserve(entries);
+    listed.reserve(entries);
     size_t p = directoryOffset;
     const size_t directoryEnd = size_t{directoryOffset} + directorySize;
     for (uint32_t k = 0; k < entries; ++k) {
@@ -81,13 +83,13 @@ ZipStatus ZipReadDirectory(const unsigned char *bytes, size_t length, std::vecto
       member.size = Read32(entry + 24);
       member.localHeaderOffset = Read32(entry + 42);
       member.name.assign(reinterpret_cast<const char *>(entry + kDirectoryEntrySize), nameLength);
-      members->push_back(std::move(member));
+      listed.push_back(std::move(member));
       p += entryLength;
     }
   } catch (const std::bad_alloc &) {
-    members->clear();
     return ZipStatus::kNoMemory;
   }
+  members->swap(listed);
   return ZipStatus::kOk;
 }
 

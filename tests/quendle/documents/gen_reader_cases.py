@@ -211,7 +211,7 @@ def ranges():
         found.setdefault(geometry(n), [n, n])[1] = n
     wanted = [(32, 1), (32, 25), (32, 32), (32, 33), (32, 48), (64, 126), (96, 128), (128, 150), (544, 590),
               (544, 577)]
-    return [(w, h, *found.get((w, h), (0, 0))) for w, h in wanted] + [(64, 60, 0, 0), (33, 40, 0, 0), (96, 97, 0, 0)]
+    return [(w, h, *found.get((w, h), (0, 0))) for w, h in wanted] + [(64, 60, 0, 0), (33, 40, 0, 0), (96, 96, 0, 0)]
 
 
 def c_bytes(data):

@@ -5,12 +5,12 @@
 // bytes back get their own code; and hostile documents are refused.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "documents_support.h"
 #include "frame/bytestring.h"
 #include "platform/automation.h"
 #include "quendle.h"
@@ -23,14 +23,7 @@ using testing_support::OwnedString;
 constexpr char kPassword[] = "resave-secret";
 constexpr char kTableKey[] = "580764105573";  // the tool's payload key
 
-std::string Fixture(const std::string &name) {
-  const char *source = std::getenv("QUENDLE_SOURCE_DIR");
-  std::ifstream file(std::string(source ? source : ".") + "/tests/quendle/documents/resaved/" + name,
-                     std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
+std::string Fixture(const std::string &name) { return documents_test::ReadTestFile("resaved/" + name); }
 
 // The bitmap inside a container as pixveil wrote it: a .bmp file itself, or
 // the \bin block of its RTF document.
