@@ -81,17 +81,25 @@ void ReadingRow(PictureReading &reading, uint32_t rowFromBottom, const ColourKey
     bits = reinterpret_cast<unsigned char *>(reading.image.get()) + codecs::kBMPPixelOffset +
            uint64_t{rowFromBottom} * (width / 8);
   }
-  unsigned char byte = 0;
+  // The two colours in locals: the loop runs once a pixel over pictures of
+  // a hundred million pixels, and only a colour not seen before leaves it.
+  ColourKey first = reading.colours[0], second = reading.colours[1];
+  unsigned haveFirst = reading.colourCount >= 1, haveSecond = reading.colourCount >= 2;
+  unsigned byte = 0;
   for (uint32_t x = 0; x < width; ++x) {
     const ColourKey key = pixels[x];
-    unsigned bit = 0;
-    if (reading.colourCount == 0 || key != reading.colours[0]) {
-      if (reading.colourCount < 2 || key != reading.colours[1]) NoteOtherColour(reading, key);
-      bit = reading.colourCount >= 2 && key == reading.colours[1] ? 1 : 0;
+    unsigned bit = haveSecond & static_cast<unsigned>(key == second);
+    if ((bit | (haveFirst & static_cast<unsigned>(key == first))) == 0) {
+      NoteOtherColour(reading, key);
+      first = reading.colours[0];
+      second = reading.colours[1];
+      haveFirst = 1;
+      haveSecond = reading.colourCount >= 2;
+      bit = haveSecond & static_cast<unsigned>(key == second);
     }
-    byte = static_cast<unsigned char>(byte << 1 | bit);
+    byte = byte << 1 | bit;
     if ((x & 7) == 7) {
-      if (bits) bits[x / 8] = byte;
+      if (bits) bits[x / 8] = static_cast<unsigned char>(byte);
       byte = 0;
     }
   }

@@ -148,26 +148,51 @@ bool Unfilter(uint8_t filter, unsigned char *row, const unsigned char *previous,
   }
 }
 
-// Sample number k of a row whose samples are depth bits wide, scaled to 16 bits.
+// Sample number k of a row of whole-byte samples (8 or 16 bits), scaled to 16 bits.
 uint16_t Sample16(const unsigned char *row, uint64_t k, uint8_t depth) {
   if (depth == 16) return static_cast<uint16_t>(row[2 * k] << 8 | row[2 * k + 1]);
-  if (depth == 8) return static_cast<uint16_t>(row[k] * 257);
-  const unsigned perByte = 8 / depth;
-  const unsigned shift = 8 - depth * (1 + static_cast<unsigned>(k % perByte));
-  const unsigned value = (row[k / perByte] >> shift) & ((1u << depth) - 1);
-  return static_cast<uint16_t>(value * 65535 / ((1u << depth) - 1));
+  return static_cast<uint16_t>(row[k] * 257);
 }
 
-// A palette index: the raw sample.
-unsigned Index(const unsigned char *row, uint64_t k, uint8_t depth) {
-  if (depth == 8) return row[k];
-  const unsigned perByte = 8 / depth;
-  const unsigned shift = 8 - depth * (1 + static_cast<unsigned>(k % perByte));
-  return (row[k / perByte] >> shift) & ((1u << depth) - 1);
-}
+// The colour of each value a pixel of one sample of up to 8 bits can hold:
+// the palette's entries, or the grey levels scaled to 16 bits. A palette
+// index without an entry has none (valid false).
+struct SampleColours {
+  ColourKey keys[256];
+  unsigned count;  // values with a colour
+};
 
-bool RowKeys(const Chunks &chunks, const unsigned char *row, ColourKey *keys) {
+SampleColours ColoursOfSamples(const Chunks &chunks) {
+  SampleColours colours{};
   const Header &h = chunks.header;
+  if ((h.colourType != kPalette && h.colourType != kGrey) || h.depth > 8) return colours;
+  const unsigned values = 1u << h.depth;
+  if (h.colourType == kPalette) {
+    colours.count = static_cast<unsigned>(chunks.palette.size());
+    for (unsigned k = 0; k < colours.count; ++k) colours.keys[k] = chunks.palette[k];
+  } else {
+    colours.count = values;
+    for (unsigned k = 0; k < values; ++k) {
+      const auto grey = static_cast<uint16_t>(k * 65535 / (values - 1));
+      colours.keys[k] = MakeColourKey(grey, grey, grey, 0xFFFF);
+    }
+  }
+  return colours;
+}
+
+bool RowKeys(const Chunks &chunks, const SampleColours &table, const unsigned char *row, ColourKey *keys) {
+  const Header &h = chunks.header;
+  if ((h.colourType == kPalette || h.colourType == kGrey) && h.depth <= 8) {
+    // Samples packed into bytes, leftmost in the high bits.
+    const unsigned depth = h.depth, mask = (1u << depth) - 1;
+    for (uint32_t x = 0; x < h.width; ++x) {
+      const uint64_t bit = uint64_t{x} * depth;
+      const unsigned value = (row[bit / 8] >> (8 - depth - bit % 8)) & mask;
+      if (value >= table.count) return false;
+      keys[x] = table.keys[value];
+    }
+    return true;
+  }
   for (uint32_t x = 0; x < h.width; ++x) {
     switch (h.colourType) {
       case kGrey: {
@@ -179,12 +204,6 @@ bool RowKeys(const Chunks &chunks, const unsigned char *row, ColourKey *keys) {
         keys[x] = MakeColourKey(Sample16(row, 3 * uint64_t{x}, h.depth), Sample16(row, 3 * uint64_t{x} + 1, h.depth),
                                 Sample16(row, 3 * uint64_t{x} + 2, h.depth), 0xFFFF);
         break;
-      case kPalette: {
-        const unsigned index = Index(row, x, h.depth);
-        if (index >= chunks.palette.size()) return false;
-        keys[x] = chunks.palette[index];
-        break;
-      }
       case kGreyAlpha: {
         const uint16_t g = Sample16(row, 2 * uint64_t{x}, h.depth);
         keys[x] = MakeColourKey(g, g, g, Sample16(row, 2 * uint64_t{x} + 1, h.depth));
@@ -210,6 +229,7 @@ ReadStatus ReadRows(const unsigned char *bytes, const Chunks &chunks, uint64_t r
   std::unique_ptr<unsigned char[]> rows(new (std::nothrow) unsigned char[2 * filteredRow]);
   std::unique_ptr<ColourKey[]> keys(new (std::nothrow) ColourKey[h.width]);
   if (!inflater || !rows || !keys) return ReadStatus::kNoMemory;
+  const SampleColours table = ColoursOfSamples(chunks);
   unsigned char *row = rows.get();
   unsigned char *previous = rows.get() + filteredRow;
   std::memset(previous, 0, filteredRow);
@@ -238,7 +258,7 @@ ReadStatus ReadRows(const unsigned char *bytes, const Chunks &chunks, uint64_t r
     filled += made;
     if (filled == filteredRow) {
       if (!Unfilter(row[0], row + 1, previous + 1, static_cast<size_t>(rowBytes), stride)) return ReadStatus::kDamaged;
-      if (!RowKeys(chunks, row + 1, keys.get())) return ReadStatus::kDamaged;
+      if (!RowKeys(chunks, table, row + 1, keys.get())) return ReadStatus::kDamaged;
       ReadingRow(*reading, h.height - 1 - y, keys.get());
       std::swap(row, previous);
       filled = 0;

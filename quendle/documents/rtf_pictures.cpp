@@ -13,14 +13,25 @@ constexpr size_t kMostParameterDigits = 10;
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsSpace(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// Each byte's value as a hexadecimal digit, kSpace for white space, and
+// kOther for anything else: pictures are megabytes of digits, read through
+// this table one byte at a time.
+constexpr signed char kSpace = -2, kOther = -1;
+struct DigitTable {
+  signed char value[256];
+  constexpr DigitTable() : value() {
+    for (int c = 0; c < 256; ++c) value[c] = kOther;
+    for (int c = '0'; c <= '9'; ++c) value[c] = static_cast<signed char>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) value[c] = static_cast<signed char>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c) value[c] = static_cast<signed char>(c - 'A' + 10);
+    value[' '] = value['\r'] = value['\n'] = value['\t'] = kSpace;
+  }
+};
+constexpr DigitTable kDigits;
+
+int HexValue(char c) { return kDigits.value[static_cast<unsigned char>(c)]; }
+bool IsSpace(char c) { return HexValue(c) == kSpace; }
 
 bool WordIs(const char *word, size_t length, const char *name) {
   return std::strlen(name) == length && std::memcmp(word, name, length) == 0;
@@ -116,14 +127,23 @@ ReadStatus RtfPictures(const char *text, size_t length, std::vector<RtfPicture> 
         } else if (pict.open && depth == pict.depth) {
           NoteFormat(pict, text + word, wordLength);
         }
-      } else {
-        if (pict.open && depth == pict.depth) {
-          if (HexValue(c) >= 0) {
-            NoteData(pict, pict.hasData ? pict.picture.start : p, p + 1, false);
-          } else if (!IsSpace(c)) {
-            pict.broken = true;
-          }
+      } else if (pict.open && depth == pict.depth) {
+        // The picture's data: a run of digits and white space taken at once.
+        size_t lastDigit = length;
+        const size_t run = p;
+        for (; p < length && HexValue(text[p]) != kOther; ++p) {
+          if (HexValue(text[p]) >= 0) lastDigit = p;
         }
+        if (lastDigit != length) {
+          size_t firstDigit = run;
+          while (HexValue(text[firstDigit]) < 0) ++firstDigit;
+          NoteData(pict, pict.hasData ? pict.picture.start : firstDigit, lastDigit + 1, false);
+        }
+        if (p == run) {
+          pict.broken = true;  // text that is no data
+          ++p;
+        }
+      } else {
         ++p;
       }
     }
