@@ -99,30 +99,25 @@ inline std::string WriteZip(const std::vector<ZipInput> &members) {
   for (const ZipInput &m : members) {
     const std::string stored = m.deflated ? RawDeflate(m.data) : m.data;
     const auto crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef *>(m.data.data()), m.data.size()));
+    // From the flags to the extra field's length: the same in both records.
+    std::string fields;
+    PutLittle(fields, 0, 2);
+    PutLittle(fields, m.deflated ? 8 : 0, 2);
+    PutLittle(fields, 0, 4);
+    PutLittle(fields, crc, 4);
+    PutLittle(fields, static_cast<uint32_t>(stored.size()), 4);
+    PutLittle(fields, static_cast<uint32_t>(m.data.size()), 4);
+    PutLittle(fields, static_cast<uint32_t>(m.name.size()), 2);
+    PutLittle(fields, 0, 2);
     const auto offset = static_cast<uint32_t>(zip.size());
     PutLittle(zip, 0x04034B50, 4);
     PutLittle(zip, 20, 2);
-    PutLittle(zip, 0, 2);
-    PutLittle(zip, m.deflated ? 8 : 0, 2);
-    PutLittle(zip, 0, 4);
-    PutLittle(zip, crc, 4);
-    PutLittle(zip, static_cast<uint32_t>(stored.size()), 4);
-    PutLittle(zip, static_cast<uint32_t>(m.data.size()), 4);
-    PutLittle(zip, static_cast<uint32_t>(m.name.size()), 2);
-    PutLittle(zip, 0, 2);
-    zip += m.name + stored;
+    zip += fields + m.name + stored;
     PutLittle(directory, 0x02014B50, 4);
     PutLittle(directory, 20, 2);
     PutLittle(directory, 20, 2);
-    PutLittle(directory, 0, 2);
-    PutLittle(directory, m.deflated ? 8 : 0, 2);
-    PutLittle(directory, 0, 4);
-    PutLittle(directory, crc, 4);
-    PutLittle(directory, static_cast<uint32_t>(stored.size()), 4);
-    PutLittle(directory, static_cast<uint32_t>(m.data.size()), 4);
-    PutLittle(directory, static_cast<uint32_t>(m.name.size()), 2);
-    PutLittle(directory, 0, 2);
-    PutLittle(directory, 0, 2);
+    directory += fields;
+    PutLittle(directory, 0, 2);  // comment length, disk, attributes
     PutLittle(directory, 0, 2);
     PutLittle(directory, 0, 2);
     PutLittle(directory, 0, 4);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 namespace documents {
@@ -25,7 +26,7 @@ struct DigitTable {
     for (int c = '0'; c <= '9'; ++c) value[c] = static_cast<signed char>(c - '0');
     for (int c = 'a'; c <= 'f'; ++c) value[c] = static_cast<signed char>(c - 'a' + 10);
     for (int c = 'A'; c <= 'F'; ++c) value[c] = static_cast<signed char>(c - 'A' + 10);
-    value[' '] = value['\r'] = value['\n'] = value['\t'] = kSpace;
+    for (int c : {' ', '\r', '\n', '\t'}) value[c] = kSpace;
   }
 };
 constexpr DigitTable kDigits;

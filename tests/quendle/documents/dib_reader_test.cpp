@@ -3,8 +3,6 @@
 // fields is refused with what is wrong, and never read outside its bytes.
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <functional>
 #include <string>
 
 #include "codecs/bitmap.h"
@@ -16,6 +14,8 @@ namespace {
 
 using documents::PictureReading;
 using documents::ReadStatus;
+using documents_test::BrokenCase;
+using documents_test::Bits;
 using documents_test::ExactBytes;
 using documents_test::PictureCase;
 using documents_test::Put16;
@@ -24,11 +24,6 @@ using documents_test::Put32;
 ReadStatus ReadFile(const std::string &file, PictureReading *reading, uint32_t *recorded) {
   const ExactBytes bytes(file);
   return documents::ReadBmpFile(bytes.data(), bytes.size(), reading, recorded);
-}
-
-std::string Bits(const PictureReading &reading) {
-  if (!reading.image) return std::string();
-  return std::string(reading.image.get() + codecs::kBMPPixelOffset, reading.width / 8 * reading.height);
 }
 
 class BmpCases : public ::testing::TestWithParam<PictureCase> {};
@@ -59,20 +54,10 @@ TEST_P(BmpCases, ReadAsABareDibGiveTheSameBits) {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<PictureCase> &info) {
-  std::string name = info.param.name;
-  for (char &ch : name) {
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  }
-  return name;
+  return documents_test::TestName(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBitCount, BmpCases, ::testing::ValuesIn(documents_test::kBmpCases), CaseName);
-
-struct BrokenCase {
-  const char *name;
-  std::function<void(std::string &)> edit;
-  ReadStatus expected;
-};
 
 TEST(DibReader, RefusesABrokenBitmap) {
   // Offsets in the file: the info header starts at 14, the colour table at 54.

@@ -4,12 +4,19 @@
 #ifndef TESTS_QUENDLE_DOCUMENTS_DOCUMENTS_SUPPORT_H
 #define TESTS_QUENDLE_DOCUMENTS_DOCUMENTS_SUPPORT_H
 
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+
+#include "codecs/bitmap.h"
+#include "documents/outcome.h"
+#include "documents/picture_reading.h"
 
 namespace documents_test {
 
@@ -34,6 +41,27 @@ class ExactBytes {
   size_t size_;
   std::unique_ptr<unsigned char[]> bytes_;
 };
+
+// A sound file broken one way, and what its reader must then say.
+struct BrokenCase {
+  const char *name;
+  std::function<void(std::string &)> edit;
+  documents::ReadStatus expected;
+};
+
+// The bits a reading kept (empty when it kept none).
+inline std::string Bits(const documents::PictureReading &reading) {
+  if (!reading.image) return std::string();
+  return std::string(reading.image.get() + codecs::kBMPPixelOffset, reading.width / 8 * reading.height);
+}
+
+// A case's name as a test name: letters and digits, the rest as '_'.
+inline std::string TestName(std::string name) {
+  for (char &ch : name) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return name;
+}
 
 inline void Put32(std::string &bytes, size_t at, uint32_t value) {
   for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<char>(value >> (8 * k));

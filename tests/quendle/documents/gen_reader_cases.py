@@ -17,9 +17,14 @@ where a pixel's colour differs from the first pixel read, rows bottom-up.
 usage: gen_reader_cases.py > reader_cases.inc (included by reader_cases.h)
 """
 import io
+import os
 import struct
+import sys
 import zipfile
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "resaved"))
+from make_fixtures import geometry  # noqa: E402  the stored format's bitmap size
 
 WIDTH, HEIGHT = 32, 6  # a container's size (4 bytes a row), so the bits are kept
 
@@ -185,24 +190,10 @@ def zip_case():
     out = io.BytesIO()
     with zipfile.ZipFile(out, "w") as z:
         z.writestr(zipfile.ZipInfo("mimetype"), b"application/vnd.oasis.opendocument.text")
-        z.writestr("Pictures/picture.bmp", bytes(range(256)) * 4, compress_type=zipfile.ZIP_DEFLATED)
+        picture = zipfile.ZipInfo("Pictures/picture.bmp", date_time=(2024, 1, 2, 3, 4, 6))
+        z.writestr(picture, bytes(range(256)) * 4, compress_type=zipfile.ZIP_DEFLATED)
         z.comment = b"a comment after the directory"
     return out.getvalue()
-
-
-def geometry(n):
-    bits = 8 * n
-    if bits >= 1024:
-        w = max(int(bits ** 0.5 * 0.03125), 1)
-        while 1024 * w * w <= bits:
-            w += 1
-        width = 32 * (w - 1)
-    else:
-        width = -(-bits // 32)
-    height = bits // width + 1
-    if width < 32:
-        width, height = 32, max(1, -(-n // 4))
-    return width, height
 
 
 def ranges():

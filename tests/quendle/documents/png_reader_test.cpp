@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <cctype>
-#include <functional>
 #include <string>
 
 #include "codecs/bitmap.h"
@@ -17,17 +15,14 @@ namespace {
 
 using documents::PictureReading;
 using documents::ReadStatus;
+using documents_test::BrokenCase;
+using documents_test::Bits;
 using documents_test::ExactBytes;
 using documents_test::PictureCase;
 
 ReadStatus Read(const std::string &file, PictureReading *reading) {
   const ExactBytes bytes(file);
   return documents::ReadPng(bytes.data(), bytes.size(), reading);
-}
-
-std::string Bits(const PictureReading &reading) {
-  if (!reading.image) return std::string();
-  return std::string(reading.image.get() + codecs::kBMPPixelOffset, reading.width / 8 * reading.height);
 }
 
 class PngCases : public ::testing::TestWithParam<PictureCase> {};
@@ -45,11 +40,7 @@ TEST_P(PngCases, GiveTheContainerBits) {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<PictureCase> &info) {
-  std::string name = info.param.name;
-  for (char &ch : name) {
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  }
-  return name;
+  return documents_test::TestName(info.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryColourType, PngCases, ::testing::ValuesIn(documents_test::kPngCases), CaseName);
@@ -118,12 +109,6 @@ std::string SoundRows(char filter) {
   for (int y = 0; y < 6; ++y) rows += std::string(1, filter) + "\x0F\xF0\x33\xCC";
   return rows;
 }
-
-struct BrokenCase {
-  const char *name;
-  std::function<void(std::string &)> edit;
-  ReadStatus expected;
-};
 
 TEST(PngReader, RefusesABrokenFile) {
   const BrokenCase cases[] = {

@@ -5,7 +5,6 @@
 // bytes back get their own code; and hostile documents are refused.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -163,11 +162,7 @@ TEST_P(ResavedFixtures, NeedNoPasswordWhenTheDataEndsInANonZeroByte) {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<ResavedCase> &info) {
-  std::string name = info.param.fixture;
-  for (char &ch : name) {
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  }
-  return name;
+  return documents_test::TestName(info.param.fixture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Resaved, ResavedFixtures, ::testing::ValuesIn(kResaved), CaseName);
@@ -218,11 +213,7 @@ TEST_P(ResavedFailures, SayWhatWasFound) {
 }
 
 std::string FailureName(const ::testing::TestParamInfo<FailureCase> &info) {
-  std::string name = info.param.fixture;
-  for (char &ch : name) {
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  }
-  return name;
+  return documents_test::TestName(info.param.fixture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edited, ResavedFailures, ::testing::ValuesIn(kFailures), FailureName);

@@ -4,7 +4,6 @@
 // meets the end-of-file record, is refused.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@ namespace {
 
 using documents::ByteSpan;
 using documents::ReadStatus;
+using documents_test::BrokenCase;
 using documents_test::ExactBytes;
 using documents_test::Put16;
 using documents_test::Put32;
@@ -35,7 +35,7 @@ std::string FirstBitmapBits(const std::string &metafile) {
   documents::PictureReading reading;
   uint32_t recorded = 0;
   if (documents::ReadDib(dib.data(), dib.size(), &reading, &recorded) != ReadStatus::kRead) return "unread";
-  return std::string(reading.image.get() + codecs::kBMPPixelOffset, reading.width / 8 * reading.height);
+  return documents_test::Bits(reading);
 }
 
 TEST(MetafileBitmaps, FindsTheDibOfEachBitmapRecord) {
@@ -62,12 +62,6 @@ TEST(MetafileBitmaps, FindsThemBehindAPlaceableHeaderAndOtherRecords) {
   EXPECT_EQ(bitmaps[0].offset, c.dibOffset + 22 + 10);
   EXPECT_EQ(FirstBitmapBits(metafile), documents_test::kBmpCases[0].bits);
 }
-
-struct BrokenCase {
-  const char *name;
-  std::function<void(std::string &)> edit;
-  ReadStatus expected;
-};
 
 TEST(MetafileBitmaps, RefusesABrokenMetafile) {
   const BrokenCase cases[] = {
