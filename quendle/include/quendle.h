@@ -1395,4 +1395,54 @@ QUENDLE_API int32_t QCALL RLEDecoderFeed(QuendleRle *stream, const char *input, 
                                          char *output, int32_t capacity);
 QUENDLE_API int16_t QCALL RLEStreamEnd(QuendleRle *stream);
 
+/* Extension: a container's bitmap found again in a document that a word
+   processor or a picture program has re-saved. document is a ByteString
+   (length from its prefix) holding a whole file: a BMP or PNG picture, an
+   ODT or DOCX package (ZIP; pictures under Pictures/ or a media/ folder) or
+   an RTF document (\pngblip pictures first, then \wmetafile8 bitmap records,
+   then \wbitmap and \dibitmap data, hexadecimal or \bin). Each picture is
+   read until one holds a container: exactly two colours, whichever way round
+   they are stored (the header marker at the start of the data decides), and
+   the pixel size of a container's bitmap. Interlaced PNG, run-length or
+   embedded BMP compression, ZIP64 and encrypted members are refused.
+   On success (0) *result receives a new ByteString: the container's bitmap
+   as the encrypting side wrote it (BMPToString reads it; a bitmap that is
+   already the container's own comes back byte for byte). A re-saved picture
+   no longer records the data length, which the zero padding at the end of
+   its rows leaves open by a few bytes: the shortest is taken, unless password
+   (with tableKey, the payload cipher's second key as EncryptString takes it)
+   settles it, which it does when the header says the payload is a run-length
+   stream. password and tableKey may be null or empty.
+   Failures, *result null: 1 not a BMP, PNG, ZIP package or RTF document
+   (also for a null document or result); 2 no picture in it holds a
+   container; 3 a picture holds the container's header at another pixel size
+   (scaled or resampled); 4 it holds the container at one pixel per bit but
+   in more than two colours (recoloured); 5 it holds the container's first
+   bits one to one but not a container's pixel size (cropped); 6 the document
+   or the picture is damaged (a record outside the file, a wrong CRC, image
+   data that does not expand to the rows); 7 a picture of a kind refused
+   above; 8 out of memory. When several pictures fail, the code is the one
+   that says most about the container (3 to 5, then 8, then 6 and 7, then 2).
+   found, when not null, receives QRESAVED_FOUND_COUNT values about the
+   picture the result is about (0 where nothing was read): the document kind
+   (1 BMP, 2 PNG, 3 ZIP package, 4 RTF), the picture kind (1 BMP or DIB,
+   2 PNG, 3 bitmap of a metafile record), its width and height in pixels, the
+   colours it holds (counting stops at 256) and, on success, -1 when the data
+   length is certain (recorded, or settled by the password) or 0 when it is
+   the shortest the picture allows. The caller's old *result is freed. Memory
+   peaks at the document, the bitmap and, for a PNG or metafile kept as
+   hexadecimal text or inside a package, that picture's bytes. Keeps no state
+   between calls. */
+enum {
+  QRESAVED_FOUND_DOCUMENT = 0,
+  QRESAVED_FOUND_PICTURE = 1,
+  QRESAVED_FOUND_WIDTH = 2,
+  QRESAVED_FOUND_HEIGHT = 3,
+  QRESAVED_FOUND_COLOURS = 4,
+  QRESAVED_FOUND_LENGTH_SURE = 5,
+  QRESAVED_FOUND_COUNT = 6
+};
+QUENDLE_API int32_t QCALL ResavedToBMP(const char *document, const char *password, const char *tableKey,
+                                       ByteString *result, int32_t *found);
+
 #endif /* QUENDLE_H */
