@@ -109,6 +109,8 @@ bool IsAbsolutePathArgument(const char *argument) {
   return stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool ArgumentNamesAPath(const char *argument) { return PathExists(argument); }
+
 bool IsPlainFileName(const std::string &name) {
   if (name.empty() || name == "." || name == "..") return false;
   // Both separators and the drive colon are refused here too, so a name
