@@ -76,6 +76,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!text.empty() && !pattern.empty()) {
     FUZZ_REQUIRE(InStrRev(t, p, -1, 0) == ReferenceFind(text, pattern, false, false, true));
     FUZZ_REQUIRE(InStrRev(t, p, -1, 1) == ReferenceFind(text, pattern, true, false, true));
+    // Only occurrences wholly within the first start characters count.
+    const size_t start = static_cast<unsigned char>(pattern[0]) % (text.size() + 1);
+    const std::string within = text.substr(0, start);
+    FUZZ_REQUIRE(InStrRev(t, p, static_cast<int32_t>(start), 0) == ReferenceFind(within, pattern, false, false, true));
+    FUZZ_REQUIRE(InStrRev(t, p, static_cast<int32_t>(start), 1) == ReferenceFind(within, pattern, true, false, true));
+  }
+  // The searches over known lengths, in both directions and both case rules.
+  for (text::Case rule : {text::Case::kExact, text::Case::kIgnore}) {
+    const bool ignore = rule == text::Case::kIgnore;
+    const char *first = text::FindBytes(t, text.size(), p, pattern.size(), rule);
+    const char *last = text::FindLastBytes(t, text.size(), p, pattern.size(), rule);
+    const int32_t expectedFirst = pattern.empty() ? 1 : ReferenceFind(text, pattern, ignore, false, false);
+    const int32_t expectedLast =
+        pattern.empty() ? static_cast<int32_t>(text.size()) + 1 : ReferenceFind(text, pattern, ignore, false, true);
+    FUZZ_REQUIRE((first ? first - t + 1 : 0) == expectedFirst);
+    FUZZ_REQUIRE((last ? last - t + 1 : 0) == expectedLast);
   }
   return 0;
 }

@@ -4,6 +4,8 @@
 #ifndef PIXVEIL_CODES_H
 #define PIXVEIL_CODES_H
 
+#include <string>
+
 namespace pixveil {
 
 // What became of one file. Every stage of a pipeline reports in these codes.
@@ -27,6 +29,20 @@ enum ErrorCode : int {
   kNoDiskSpace = 21,
   kWouldReplaceContainer = 25,
   kTooLarge = 26,
+  // The messages from here on name the file, and most say why.
+  kCannotOpenInput = 27,
+  kCannotWriteOutput = 28,
+  kContainerCutShort = 29,
+  kEmptyFileSkipped = 30,  // a note, not a failure
+  kCannotReadStandardInput = 31,
+  kCannotWriteStandardOutput = 32,
+};
+
+// What a message needs beyond its code: the file (its name or path) and,
+// where the system or the container said more, why.
+struct ProblemDetail {
+  std::string subject;
+  std::string reason;
 };
 
 // What the run ended with.
@@ -34,8 +50,10 @@ enum ExitCode : int {
   kExitDone = 0,
   kExitNoPassword = 1,
   kExitNothingMatched = 2,
+  kExitFilesFailed = 3,  // one or more files ended with an error code
   kExitCancelledAtProcess = 4,
   kExitShortPassword = 5,
+  kExitArgumentRefused = 6,  // an argument not understood, or unusable
   kExitOldLibrary = 7,
   kExitNoOutputDirectory = 8,
   kExitNoPattern = 9,

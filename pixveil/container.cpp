@@ -9,12 +9,12 @@
 #include <new>
 #include <string>
 
-#include "little_endian.h"
+#include "common/little_endian.h"
 #include "output.h"
 #include "owned_string.h"
 #include "paths.h"
 #include "platform/files.h"
-#include "platform/replace.h"
+#include "sink.h"
 
 namespace pixveil {
 
@@ -38,7 +38,7 @@ int32_t DecipherRecordedSize(const char *field, const char *password) {
   char copy[4];
   std::memcpy(copy, field, 4);
   HeaderCipher(copy, 4, password);
-  return static_cast<int32_t>(ReadLittleEndian32(copy));
+  return static_cast<int32_t>(common::ReadLittleEndian32(copy));
 }
 
 std::string DecipherName(const char *field, size_t length, const char *password) {
@@ -119,15 +119,14 @@ bool LooksLikeBitmap(const char *bytes, size_t length) {
   return length >= 2 && (bytes[0] == 'B' || bytes[0] == 'b') && (bytes[1] == 'M' || bytes[1] == 'm');
 }
 
-bool WriteFileBytes(const char *path, const char *bytes, size_t count) {
-  if (!path || !*path || !bytes) return false;
-  os::Replacement *replacement = os::BeginReplacement(path);
-  if (!replacement) return false;
-  if (count > 0 && !os::WriteReplacement(replacement, bytes, count)) {
-    os::AbandonReplacement(replacement);
-    return false;
-  }
-  return os::CommitReplacement(replacement);
+ErrorCode WriteFileBytes(const std::string &path, const std::string &name, const char *bytes, size_t count,
+                         ProblemDetail *detail) {
+  if (path.empty() || !bytes) return kWriteFailed;
+  Sink sink(path, name, detail);
+  ErrorCode code = sink.Open();
+  if (code == kOk) code = sink.Write(bytes, count);
+  if (code == kOk) code = sink.Commit();
+  return code;
 }
 
 int32_t InputFileLength(const char *path) {

@@ -83,11 +83,12 @@ ErrorCode ReadProbe(std::FILE *file, bool announce, ProbeBytes *probe);
 // True when the bytes begin with a bitmap's "BM" (either case).
 bool LooksLikeBitmap(const char *bytes, size_t length);
 
-// Writes count bytes to path, in place of any file there, through
-// os::BeginReplacement (platform/replace.h): the file appears only when
-// complete, a read-only target is refused and a replaced one keeps its
-// permissions.
-bool WriteFileBytes(const char *path, const char *bytes, size_t count);
+// Writes count bytes to path, in place of any file there, through a Sink
+// (sink.h): the file appears only when complete, a read-only target is
+// refused and a replaced one keeps its permissions; "-" is standard output,
+// where name is the file's. kOk, or the sink's code with *detail filled.
+ErrorCode WriteFileBytes(const std::string &path, const std::string &name, const char *bytes, size_t count,
+                         ProblemDetail *detail);
 
 // The size of an input file as the pipelines judge it: 0 when there is no
 // file (or a directory), -1 from 2 GiB on, which no container holds.

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "container.h"
-#include "little_endian.h"
+#include "common/little_endian.h"
 #include "output.h"
 #include "paths.h"
 #include "platform/files.h"
 #include "rtf.h"
+#include "sink.h"
 
 namespace pixveil {
 namespace {
@@ -62,8 +63,31 @@ ErrorCode FindImage(const ProbeBytes &probe, OpenedContainer *c, int32_t *imageS
   return kOk;
 }
 
+// The length of the image a bitmap's headers describe (its pixels' offset
+// and its rows), or 0 when the probe does not hold them.
+uint64_t DescribedImageLength(const ProbeBytes &probe) {
+  if (probe.got < 30) return 0;
+  const char *bitmap = probe.bytes.get();
+  const uint64_t offset = common::ReadLittleEndian32(bitmap + 10);
+  const uint64_t width = common::ReadLittleEndian32(bitmap + 18);
+  const auto height = static_cast<int32_t>(common::ReadLittleEndian32(bitmap + 22));
+  const uint64_t bitsPerPixel = static_cast<uint8_t>(bitmap[28]) | static_cast<uint8_t>(bitmap[29]) << 8;
+  const uint64_t rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+  const uint64_t rows = height < 0 ? 0 - static_cast<int64_t>(height) : static_cast<uint64_t>(height);
+  return offset + rowBytes * rows;
+}
+
+ErrorCode CutShort(const FileJob &job, long long present, long long expected) {
+  if (job.detail)
+    *job.detail = ProblemDetail{job.name, "only " + GroupDigits(present) + " of the image's " + GroupDigits(expected) +
+                                              " bytes are there"};
+  return kContainerCutShort;
+}
+
 // The header's fields, from the first marker in the probe. The recorded
-// size must be the image's real size, or the password is wrong.
+// size must be the image's real size, or the password is wrong; unless a
+// bare bitmap is shorter than the image both its headers and the password
+// describe: then it was cut short.
 ErrorCode ReadHeader(const FileJob &job, const ProbeBytes &probe, int32_t imageSize, OpenedContainer *c,
                      size_t *headerAt) {
   const long marker = FindHeaderMarker(probe.bytes.get(), probe.got);
@@ -75,7 +99,11 @@ ErrorCode ReadHeader(const FileJob &job, const ProbeBytes &probe, int32_t imageS
   c->compression = static_cast<uint8_t>(header[kCompressionOffset]);
   c->format = static_cast<uint8_t>(header[kFormatOffset]);
   c->nameLength = static_cast<uint8_t>(header[kNameLengthOffset]);
-  return c->recorded == imageSize ? kOk : kWrongPassword;
+  if (c->recorded == imageSize) return kOk;
+  if (c->imageOffset == 0 && c->recorded > imageSize &&
+      static_cast<uint64_t>(c->recorded) == DescribedImageLength(probe))
+    return CutShort(job, imageSize, c->recorded);
+  return kWrongPassword;
 }
 
 // The attachment's stored name, deciphered; empty when there is none.
@@ -96,7 +124,7 @@ ErrorCode NameOutput(const FileJob &job, const ProbeBytes &probe, size_t headerA
   if (!EndsInSeparator(path)) path.push_back(os::kPathSeparator);
   c->named = true;
   if (c->format == kFormatInSituRtf) {
-    path += BaseName(job.inputPath) + "-Decrypted.rtf";
+    path += BaseName(job.name) + "-Decrypted.rtf";
   } else if (c->format == kFormatAttachment) {
     const std::string name = AttachmentName(job, probe, headerAt, *c);
     if (!os::IsPlainFileName(name)) return kBadAttachmentName;
@@ -105,6 +133,11 @@ ErrorCode NameOutput(const FileJob &job, const ProbeBytes &probe, size_t headerA
     c->named = false;
   }
   c->outputPath = path;
+  // Written to standard output, the name has been checked but names no file.
+  if (IsStandardStream(job.outputDirectory)) {
+    c->outputPath = kStandardStream;
+    return kOk;
+  }
   if (c->named && os::SameFile(path.c_str(), job.inputPath.c_str())) return kWouldReplaceContainer;
   return kOk;
 }
@@ -125,25 +158,27 @@ ErrorCode ProbeContainer(const FileJob &job, OpenedContainer *c) {
 
 ErrorCode DecryptContainer(const FileJob &job, const OpenedContainer &c, uint64_t *written) {
   if (c.recorded <= 0) return kNothingDone;
-  if (static_cast<long long>(c.imageOffset) + c.recorded > c.size) return kReadMismatch;
-  if (const StreamingExports *exports = Streaming()) return DecryptStreamed(*exports, c, job.password.c_str(), written);
-  return DecryptWhole(c, job.password.c_str(), written);
+  const long long present = static_cast<long long>(c.size) - c.imageOffset;
+  if (c.recorded > present) return CutShort(job, present, c.recorded);
+  if (const StreamingExports *exports = Streaming()) return DecryptStreamed(*exports, job, c, written);
+  return DecryptWhole(job, c, written);
 }
 
 void PrintWritten(const OpenedContainer &c, uint64_t written) {
+  const std::string shown = IsStandardStream(c.outputPath) ? "standard output" : VisibleName(c.outputPath);
   SetAttribute(kSuccess);
   Print("\xFE Successfully wrote%s:\n  \"%s\" (%.2f Mb)\n", c.format == kFormatAttachment ? " attachment" : "",
-        VisibleName(c.outputPath).c_str(), static_cast<double>(written) / 1048576.0);
+        shown.c_str(), static_cast<double>(written) / 1048576.0);
   SetAttribute(kNormal);
 }
 
 bool ImageHoldsItsData(const char *image, int32_t length) {
   if (length < 55 || image[0] != 'B' || image[1] != 'M') return false;
-  const uint32_t offBits = ReadLittleEndian32(image + 10);
-  const uint32_t headerSize = ReadLittleEndian32(image + 14);
-  const int32_t width = static_cast<int32_t>(ReadLittleEndian32(image + 18));
-  const int32_t height = static_cast<int32_t>(ReadLittleEndian32(image + 22));
-  const int32_t dataSize = static_cast<int32_t>(ReadLittleEndian32(image + 34));
+  const uint32_t offBits = common::ReadLittleEndian32(image + 10);
+  const uint32_t headerSize = common::ReadLittleEndian32(image + 14);
+  const int32_t width = static_cast<int32_t>(common::ReadLittleEndian32(image + 18));
+  const int32_t height = static_cast<int32_t>(common::ReadLittleEndian32(image + 22));
+  const int32_t dataSize = static_cast<int32_t>(common::ReadLittleEndian32(image + 34));
   if (headerSize != 40 || offBits < 55 || width == 0 || height == 0 || dataSize <= 0) return false;
   return static_cast<uint64_t>(offBits) + static_cast<uint64_t>(dataSize) <= static_cast<uint64_t>(length);
 }

@@ -42,9 +42,9 @@ void PrintWritten(const OpenedContainer &container, uint64_t written);
 
 // The two ways DecryptContainer chooses between. Both check the bitmap's
 // headers as the codec does before they trust its data length.
-ErrorCode DecryptStreamed(const StreamingExports &x, const OpenedContainer &container, const char *password,
+ErrorCode DecryptStreamed(const StreamingExports &x, const FileJob &job, const OpenedContainer &container,
                           uint64_t *written);
-ErrorCode DecryptWhole(const OpenedContainer &container, const char *password, uint64_t *written);
+ErrorCode DecryptWhole(const FileJob &job, const OpenedContainer &container, uint64_t *written);
 
 // The recorded data lies inside an image of length bytes: a lying size field
 // is refused before it is used.

@@ -11,11 +11,12 @@
 
 #include "container.h"
 #include "decrypt.h"
-#include "little_endian.h"
+#include "common/little_endian.h"
 #include "output.h"
 #include "paths.h"
 #include "pipeline.h"
-#include "platform/replace.h"
+#include "progress.h"
+#include "sink.h"
 
 namespace pixveil {
 namespace {
@@ -35,8 +36,8 @@ ErrorCode LocatePayload(const OpenedContainer &c, PayloadPlace *place) {
   if (read == 0) return kNothingDone;
   if (read < headerBytes) return kReadMismatch;
   if (!ImageHoldsItsData(bitmapHeader, c.recorded)) return kDecryptionFailure;
-  const uint32_t dataOffset = ReadLittleEndian32(bitmapHeader + 10);
-  const auto dataLength = static_cast<int32_t>(ReadLittleEndian32(bitmapHeader + 34));
+  const uint32_t dataOffset = common::ReadLittleEndian32(bitmapHeader + 10);
+  const auto dataLength = static_cast<int32_t>(common::ReadLittleEndian32(bitmapHeader + 34));
   place->length = static_cast<long long>(dataLength) - static_cast<long long>(kNameOffset + c.nameLength);
   if (place->length <= 0) return kDecryptionFailure;
   place->offset = static_cast<long long>(c.imageOffset) + dataOffset + kNameOffset + c.nameLength;
@@ -58,7 +59,7 @@ ErrorCode ReadStreamHeader(const StreamingExports &x, std::FILE *file, QuendleCi
   char streamHeader[kStreamHeaderSize];
   if (ReadFully(file, streamHeader, sizeof streamHeader) != sizeof streamHeader) return kReadMismatch;
   x.cipherFeed(cipher, streamHeader, sizeof streamHeader);
-  const auto count = static_cast<int32_t>(ReadLittleEndian32(streamHeader + 4));
+  const auto count = static_cast<int32_t>(common::ReadLittleEndian32(streamHeader + 4));
   if (std::memcmp(streamHeader, kStreamMagic, sizeof kStreamMagic) != 0 || count < 1) return kNotCompressed;
   if (static_cast<uint64_t>(count) > *remaining - kStreamHeaderSize) return kDecompressionFailed;
   *remaining = static_cast<uint64_t>(count);
@@ -66,11 +67,13 @@ ErrorCode ReadStreamHeader(const StreamingExports &x, std::FILE *file, QuendleCi
 }
 
 // Where the deciphered payload goes: through the decoder when it is an RLE
-// stream, then into the output file, unless the container names none (the
-// bytes are then only counted, and the write fails at the end).
+// stream, then into the output file (or standard output), unless the
+// container names none (the bytes are then only counted, and the write fails
+// at the end).
 class PayloadSink {
  public:
-  PayloadSink(const StreamingExports &x, const OpenedContainer &c) : x_(x), c_(c), decoder_(nullptr, RleCloser{&x}) {}
+  PayloadSink(const StreamingExports &x, const FileJob &job, const OpenedContainer &c)
+      : x_(x), c_(c), decoder_(nullptr, RleCloser{&x}), output_(c.outputPath, job.name, job.detail) {}
 
   ErrorCode Open() {
     if (c_.compression == kCompressionRle) {
@@ -78,8 +81,8 @@ class PayloadSink {
       if (!decoder_) return kOutOfMemory;
     }
     if (c_.named) {
-      output_.reset(os::BeginReplacement(c_.outputPath.c_str()));
-      if (!output_) return kWriteFailed;
+      const ErrorCode opened = output_.Open();
+      if (opened != kOk) return opened;
     }
     if (decoder_) {
       expansion_.bytes.reset(new (std::nothrow) char[kChunkSize]);
@@ -98,7 +101,7 @@ class PayloadSink {
       if (code == kOk) code = Write(expansion_.bytes.get(), expansion_.size);
       if (code != kOk) return code;
     }
-    return output_ && os::CommitReplacement(output_.release()) ? kOk : kWriteFailed;
+    return c_.named ? output_.Commit() : kWriteFailed;
   }
 
   uint64_t Written() const { return written_; }
@@ -106,7 +109,7 @@ class PayloadSink {
  private:
   ErrorCode Write(const char *bytes, size_t count) {
     written_ += count;
-    return !output_ || os::WriteReplacement(output_.get(), bytes, count) ? kOk : kWriteFailed;
+    return c_.named ? output_.Write(bytes, count) : kOk;
   }
 
   // Expands count encoded bytes (none: what the decoder still holds) and
@@ -135,14 +138,15 @@ class PayloadSink {
   const StreamingExports &x_;
   const OpenedContainer &c_;
   RleStream decoder_;
-  Output output_;
+  Sink output_;
   Chunk expansion_;
   uint64_t written_ = 0;
 };
 
 // Reads the remaining payload, deciphers it and hands it to the sink.
 ErrorCode StreamToSink(const StreamingExports &x, std::FILE *file, QuendleCipher *cipher, uint64_t remaining,
-                       PayloadSink &sink) {
+                       PayloadSink &sink, ProgressLine &progress) {
+  const uint64_t total = remaining;
   PipelineStages stages;
   stages.produce = [&](Chunk &chunk, bool *more) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(chunk.capacity, remaining));
@@ -150,6 +154,7 @@ ErrorCode StreamToSink(const StreamingExports &x, std::FILE *file, QuendleCipher
     if (chunk.size != want) return kReadMismatch;
     remaining -= want;
     *more = remaining > 0;
+    progress.Show(total - remaining);
     return kOk;
   };
   stages.transform = [&](Chunk &chunk) {
@@ -161,8 +166,9 @@ ErrorCode StreamToSink(const StreamingExports &x, std::FILE *file, QuendleCipher
 
 }  // namespace
 
-ErrorCode DecryptStreamed(const StreamingExports &x, const OpenedContainer &c, const char *password,
+ErrorCode DecryptStreamed(const StreamingExports &x, const FileJob &job, const OpenedContainer &c,
                           uint64_t *written) {
+  const char *password = job.password.c_str();
   PayloadPlace place;
   ErrorCode code = LocatePayload(c, &place);
   if (code != kOk) return code;
@@ -173,9 +179,12 @@ ErrorCode DecryptStreamed(const StreamingExports &x, const OpenedContainer &c, c
   if (!cipher) return kDecryptionFailure;
   auto remaining = static_cast<uint64_t>(place.length);
   if (c.compression == kCompressionRle) code = ReadStreamHeader(x, c.file.get(), cipher.get(), &remaining);
-  PayloadSink sink(x, c);
+  PayloadSink sink(x, job, c);
   if (code == kOk) code = sink.Open();
-  if (code == kOk) code = StreamToSink(x, c.file.get(), cipher.get(), remaining, sink);
+  if (code == kOk) {
+    ProgressLine progress(job.name, remaining, job.quiet);
+    code = StreamToSink(x, c.file.get(), cipher.get(), remaining, sink, progress);
+  }
   if (code == kOk) code = sink.Finish();
   if (code == kOk) *written = sink.Written();
   return code;

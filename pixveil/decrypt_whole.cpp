@@ -5,11 +5,12 @@
 
 #include "container.h"
 #include "decrypt.h"
-#include "little_endian.h"
+#include "common/little_endian.h"
 #include "output.h"
 #include "owned_string.h"
 #include "paths.h"
 #include "platform/strings.h"
+#include "sink.h"
 
 namespace pixveil {
 namespace {
@@ -41,7 +42,7 @@ ErrorCode Expand(OwnedString &data, const char *payload, long long payloadLength
   data.reset();
   if (RLECompressed(stream.get()) == 0) return kNotCompressed;
   // The stream's own count must lie within the payload it came in.
-  const uint32_t count = ReadLittleEndian32(stream.get() + 4);
+  const uint32_t count = common::ReadLittleEndian32(stream.get() + 4);
   if (count > static_cast<uint64_t>(payloadLength) - 8) return kDecompressionFailed;
   if (RLEUncompress(stream.get(), expanded->ref(), expandedLength) == 0 || !*expanded) return kDecompressionFailed;
   return kOk;
@@ -49,7 +50,8 @@ ErrorCode Expand(OwnedString &data, const char *payload, long long payloadLength
 
 }  // namespace
 
-ErrorCode DecryptWhole(const OpenedContainer &c, const char *password, uint64_t *written) {
+ErrorCode DecryptWhole(const FileJob &job, const OpenedContainer &c, uint64_t *written) {
+  const char *password = job.password.c_str();
   OwnedString data;
   int32_t dataLength = 0;
   ErrorCode code = ReadImageData(c, &data, &dataLength);
@@ -74,9 +76,10 @@ ErrorCode DecryptWhole(const OpenedContainer &c, const char *password, uint64_t 
   }
 
   if (c.progress) Print("\xFE Saving file \"%s\" ...\n", VisibleName(c.outputPath).c_str());
-  if (!c.named || !WriteFileBytes(c.outputPath.c_str(), output, length)) return kWriteFailed;
-  *written = length;
-  return kOk;
+  if (!c.named) return kWriteFailed;
+  code = WriteFileBytes(c.outputPath, job.name, output, length, job.detail);
+  if (code == kOk) *written = length;
+  return code;
 }
 
 }  // namespace pixveil

@@ -80,24 +80,32 @@ int ReadOneKey() {
   return os::ReadKey();
 }
 
-void DrawHelpLine(int line) {
+// ESC closes the help, and so does Q, as in other pagers.
+bool ClosesTheHelp(int key) { return key == os::kKeyEscape || key == 'q' || key == 'Q'; }
+
+// The banner goes to the console (standard output when printed whole).
+void DrawHelpLine(int line, bool toConsole) {
   if (line == 0) {
     SetAttribute(kHelpBanner);
-    PrintConsole("%-79s", kHelpLines[0]);
+    if (toConsole)
+      PrintConsole("%-79s", kHelpLines[0]);
+    else
+      Print("%-79s", kHelpLines[0]);
     SetAttribute(kNormal);
-    Print("\n");
   } else {
-    Print("%s\r\n", kHelpLines[line]);
+    Print("%s", kHelpLines[line]);
   }
+  Print("\n");
 }
 
 // The pause after a page: the key decides the line shown next (*next; the
-// screen is cleared first when the key moved the reader). False for ESC.
+// screen is cleared first when the key moved the reader). False when the
+// key closed the help.
 bool PauseAfterPage(int line, int page, int *next) {
   const int key = WaitKey("-- More (ESC quits) --");
   os::CursorUpOneRow();
   *next = line + 1;
-  if (key == os::kKeyEscape) return false;
+  if (ClosesTheHelp(key)) return false;
   if (key != os::kKeyExtended) return true;
   switch (ReadOneKey()) {
     case os::kScanHome: *next = 0; break;
@@ -120,7 +128,7 @@ bool ShowLines(int start, int *page) {
   int line = start;
   while (line < kHelpLineCount) {
     *page = PageLength();
-    DrawHelpLine(line);
+    DrawHelpLine(line, true);
     if (line < 1 || (line + 1) % *page != 0) {
       ++line;
     } else if (!PauseAfterPage(line, *page, &line)) {
@@ -131,15 +139,15 @@ bool ShowLines(int start, int *page) {
 }
 
 // The end prompt: the line to show the help from again (Page Up goes back
-// one page, Home to the top, any other key keeps start), or nothing when ESC
-// closed the help.
+// one page, Home to the top, any other key keeps start), or nothing when the
+// key closed the help.
 std::optional<int> AskAtTheEnd(int start, int page) {
   SetAttribute(kEndPrompt);
   Print("-- End - ESC to Close --");
   SetAttribute(kNormal);
   const int key = ReadOneKey();
   os::CursorUpOneRow();
-  if (key == os::kKeyEscape) return std::nullopt;
+  if (ClosesTheHelp(key)) return std::nullopt;
   if (key != os::kKeyExtended) return start;
   const int scan = ReadOneKey();
   if (scan == os::kScanPageUp || scan == os::kScanUp)
@@ -211,6 +219,12 @@ int AwaitAnswer(const KeyQuestion &question, const char *list, int count, int co
 }  // namespace
 
 void ShowHelp() {
+  // Paging needs a reader at a terminal; to a file, a pipe or a script the
+  // help goes whole, at once.
+  if (!os::InteractiveTerminal()) {
+    for (int line = 0; line < kHelpLineCount; ++line) DrawHelpLine(line, false);
+    return;
+  }
   SetAttribute(kNormal);
   os::ClearScreen();
   int start = 0, page = 0;

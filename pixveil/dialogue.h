@@ -12,7 +12,8 @@ namespace pixveil {
 constexpr int kHelpLineCount = 27;
 extern const char *const kHelpLines[kHelpLineCount];
 
-// Pages through the help until ESC closes it.
+// Pages through the help until ESC or Q closes it, when standard input and
+// output are a terminal; otherwise prints it whole.
 void ShowHelp();
 
 // A one-key question. The keys are a list ("YNAQ") with ranges ("A-D").

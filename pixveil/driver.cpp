@@ -1,13 +1,16 @@
 // driver.cpp -- pixveil's run as a list of phases: read the command line,
-// check the library, the pattern and the password, show the banner, resolve
-// the input and output directories, find the files, give each its job, and
-// sum up. Any phase may end the run; its exit code is decided here alone.
+// sort its names into inputs and an output, check the library, the pattern
+// and the password, show the banner, resolve the output directory, find the
+// files of every input, give each its job, and sum up. Any phase may end the
+// run; its exit code is decided here alone.
 #include "driver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "arguments.h"
 #include "codes.h"
@@ -15,12 +18,14 @@
 #include "job.h"
 #include "output.h"
 #include "owned_string.h"
+#include "passwords.h"
 #include "paths.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/replace.h"
 #include "quendle.h"
+#include "sink.h"
 #include "version.h"
 
 namespace pixveil {
@@ -37,20 +42,37 @@ struct SearchCloser {
 };
 using Search = std::unique_ptr<os::DirectorySearch, SearchCloser>;
 
+// One input the command line names: a file, a pattern, or standard input.
+struct Input {
+  std::string pattern;
+  bool standardInput = false;
+  // The pattern as a path; each file's name is written in from namePosition
+  // on (a "/" the user wrote stays as it was).
+  std::string inputPath;
+  size_t namePosition = 0;
+  std::string outputDirectory;  // kStandardStream for standard output
+  bool matched = false;
+};
+
+// A file to give a job: an entry an input's search found.
+struct FoundFile {
+  size_t input;
+  std::string name;
+  // A folder named as the file itself (a pattern's folders are passed over).
+  bool folder;
+};
+
 // The run from phase to phase.
 struct RunState {
   int argc = 0;
   char **argv = nullptr;
   ToolOptions options;
-  std::string pattern;
-  // The pattern as a path; each file's name is written in from namePosition
-  // on (a "/" the user wrote stays as it was).
-  std::string inputPath;
-  size_t namePosition = 0;
-  std::string outputDirectory;
-  Search search;  // open from the first file found to the last
-  os::FoundEntry entry;
+  std::vector<Input> inputs;
+  // The output directory as the command line gave it; empty for none.
+  std::string output;
+  std::vector<FoundFile> files;
   int processed = 0;
+  bool anyFailed = false;
 };
 
 // A phase ends the run with its exit code, or gives nothing to go on.
@@ -64,6 +86,12 @@ void PrintBanner(const char *text, int width) {
   Print("\n\n");
 }
 
+void PrintInRed(const std::string &line) {
+  SetAttribute(kError);
+  Print("%s", line.c_str());
+  SetAttribute(kNormal);
+}
+
 void ShowLibraryVersion() {
   Print("\xFE DLL Version needed is v1.37 - loaded is v%3.2f", LibVersion() * 0.01);
   OwnedString date(LibDate()), time(LibTime());
@@ -72,28 +100,67 @@ void ShowLibraryVersion() {
   Print("\xFE %s\n", file ? file.get() : "");
 }
 
-// How many files (not directories) the pattern matches.
-int CountFiles(const char *pattern) {
-  int count = 0;
-  os::FoundEntry entry;
-  Search search(os::FindFirst(pattern, &entry));
-  if (!search) return 0;
-  do {
-    if (!entry.isDirectory) ++count;
-  } while (os::FindNext(search.get(), &entry));
-  return count;
+// The tool's version, then the library's, with its build and its file.
+void ShowVersions() {
+  Print("Pixveil %s - %s\n", kToolVersion, kReleaseDate);
+  OwnedString date(LibDate()), time(LibTime()), file(GetDLLFileName());
+  Print("Arbolet DLL v%3.2f (%s@%s) - %s\n", LibVersion() * 0.01, date ? date.get() : "", time ? time.get() : "",
+        file ? file.get() : "");
 }
 
-// No arguments at all, or /?, show the help; /DLLVER the library's version.
+// An argument that is not understood ends the run before anything is done.
+RunEnd RefuseArgument(const ToolOptions &options) {
+  std::string line = "\xFE Error: argument not understood: \"" + VisibleName(options.refused) + "\"";
+  if (!options.refusedBecause.empty()) line += " (" + options.refusedBecause + ")";
+  PrintInRed(line + "\n");
+  Print("\xFE Pixveil /? for help and information\n");
+  return kExitArgumentRefused;
+}
+
+// No arguments at all, or /?, show the help; --version the versions, /DLLVER
+// the library's.
 RunEnd ReadCommandLine(RunState &run) {
   if (run.argc < 2) {
     ShowHelp();
     return kExitDone;
   }
-  ParseArguments(run.argc, run.argv, &run.options);
-  if (run.options.showHelp) ShowHelp();
-  if (run.options.showLibraryVersion) ShowLibraryVersion();
-  if (run.options.showHelp || run.options.showLibraryVersion) return kExitDone;
+  ToolOptions &options = run.options;
+  ParseArguments(run.argc, run.argv, &options);
+  if (!options.refused.empty()) return RefuseArgument(options);
+  if (options.showHelp) ShowHelp();
+  if (options.showVersion) ShowVersions();
+  if (options.showLibraryVersion) ShowLibraryVersion();
+  if (options.showHelp || options.showVersion || options.showLibraryVersion) return kExitDone;
+  return std::nullopt;
+}
+
+bool IsFile(const char *path) { return os::PathExists(path) && !os::IsDirectory(path); }
+
+// The names are read as a shell gives them, as cp reads its own: with three
+// or more, or two that both name existing files, every name is an input but
+// a last one that names an existing folder, the output directory. Otherwise
+// the first is the input and the second, if any, the output directory.
+// Standard output carries a file's bytes when "-" is the output, or the
+// input without an output; every message then goes to standard error.
+RunEnd SortNames(RunState &run) {
+  const std::vector<const char *> &names = run.options.positional;
+  const size_t count = names.size();
+  size_t inputs = std::min<size_t>(count, 1);
+  if (count >= 3 || (count == 2 && IsFile(names[0]) && IsFile(names[1]))) {
+    inputs = count;
+    if (os::IsDirectory(names[count - 1])) run.output = names[--inputs];
+  } else if (count == 2) {
+    run.output = names[1];
+  }
+  bool toStandardOutput = IsStandardStream(run.output);
+  for (size_t i = 0; i < inputs; ++i) {
+    Input input;
+    input.pattern = names[i];
+    input.standardInput = IsStandardStream(input.pattern);
+    toStandardOutput = toStandardOutput || (input.standardInput && run.output.empty());
+    run.inputs.push_back(input);
+  }
+  if (toStandardOutput && !run.options.info) os::SendMessagesToStandardError();
   return std::nullopt;
 }
 
@@ -106,7 +173,7 @@ RunEnd CheckLibrary(RunState &) {
 
 // Also in quiet runs: the banner says what the tool is.
 RunEnd RequirePattern(RunState &run) {
-  if (run.options.positionalCount > 0) return std::nullopt;
+  if (!run.inputs.empty()) return std::nullopt;
   PrintBanner(kShortBannerText, kShortBannerWidth);
   Print("\xFE Filename/path not specified (wildcards are permitted)\n");
   Print("\xFE Pixveil /? for help and information\n");
@@ -118,9 +185,23 @@ RunEnd ShowBanner(RunState &run) {
   return std::nullopt;
 }
 
-// The report works without a password.
+// Without /P the password comes from the password file, the environment or
+// the terminal; the report works without one, and asks for none.
 RunEnd CheckPassword(RunState &run) {
-  const ToolOptions &options = run.options;
+  ToolOptions &options = run.options;
+  if (!options.passwordGiven) {
+    std::string reason;
+    const bool encrypting = ModeOf(options) == Mode::kEncrypt;
+    switch (SeekPassword(options.passwordFile, !options.info, encrypting, &options.password, &reason)) {
+      case PasswordSearch::kFileUnreadable:
+        PrintInRed("\xFE Error: the password file \"" + VisibleName(options.passwordFile) + "\" cannot be read: " +
+                   reason + "\n");
+        return kExitArgumentRefused;
+      case PasswordSearch::kMismatch: PrintInRed("\xFE The two passwords typed differ\n"); break;
+      case PasswordSearch::kFound:
+      case PasswordSearch::kNone: break;
+    }
+  }
   if (options.info) return std::nullopt;
   if (options.password.empty()) {
     SetAttribute(kError);
@@ -136,74 +217,134 @@ RunEnd CheckPassword(RunState &run) {
   return std::nullopt;
 }
 
-// A pattern without a directory is looked for in the current one; the
-// output goes to the input directory unless another is named.
-RunEnd ResolveInput(RunState &run) {
-  run.pattern = run.options.positional[0];
-  const std::string directory = DirectoryPart(run.pattern);
-  std::string inputDirectory;
-  if (directory.empty() || directory == "missing") {
-    inputDirectory = AddSeparator(os::CurrentDirectory());
-    run.inputPath = inputDirectory + NamePart(run.pattern);
-  } else {
-    inputDirectory = AddSeparator(directory);
-    run.inputPath = run.pattern;
-  }
-  run.namePosition = inputDirectory.size();
-  run.outputDirectory = inputDirectory;
-  return std::nullopt;
-}
-
-// A missing output directory is created, one level only.
+// A missing output directory is created, one level only. Without one, each
+// input's results go to its own directory, and standard input's to standard
+// output.
 RunEnd ResolveOutput(RunState &run) {
-  const ToolOptions &options = run.options;
-  if (options.positionalCount < 2 || options.positional[1][0] == '\0') return std::nullopt;
-  const char *requested = options.positional[1];
-  if (!os::IsDirectory(requested)) {
-    if (!os::MakeDirectory(requested)) {
-      SetAttribute(kError);
-      Print("\xFE Error: output path \"%s\" does not exist and can't be created\n", VisibleName(requested).c_str());
+  std::string outputDirectory;
+  if (IsStandardStream(run.output)) {
+    outputDirectory = kStandardStream;
+  } else if (!run.output.empty()) {
+    const char *requested = run.output.c_str();
+    if (!os::IsDirectory(requested)) {
+      if (!os::MakeDirectory(requested)) {
+        PrintInRed("\xFE Error: output path \"" + VisibleName(requested) + "\" does not exist and can't be created\n");
+        return kExitNoOutputDirectory;
+      }
+      SetAttribute(kSuccess);
+      Print("\xFE Output path \"%s\" was created successfully created\n", VisibleName(requested).c_str());
       SetAttribute(kNormal);
-      return kExitNoOutputDirectory;
     }
-    SetAttribute(kSuccess);
-    Print("\xFE Output path \"%s\" was created successfully created\n", VisibleName(requested).c_str());
-    SetAttribute(kNormal);
+    outputDirectory = AddSeparator(requested);
   }
-  run.outputDirectory = AddSeparator(requested);
+  for (Input &input : run.inputs) {
+    if (input.standardInput) {
+      input.inputPath = kStandardStream;
+      input.outputDirectory = outputDirectory.empty() ? std::string(kStandardStream) : outputDirectory;
+      continue;
+    }
+    // A pattern without a directory is looked for in the current one.
+    const std::string directory = DirectoryPart(input.pattern);
+    std::string inputDirectory;
+    if (directory.empty() || directory == "missing") {
+      inputDirectory = AddSeparator(os::CurrentDirectory());
+      input.inputPath = inputDirectory + NamePart(input.pattern);
+    } else {
+      inputDirectory = AddSeparator(directory);
+      input.inputPath = input.pattern;
+    }
+    input.namePosition = inputDirectory.size();
+    input.outputDirectory = outputDirectory.empty() ? inputDirectory : outputDirectory;
+  }
   return std::nullopt;
 }
 
-// A single file is processed without the question; the report is never quiet.
+bool HasWildcard(const std::string &pattern) { return NamePart(pattern).find_first_of("*?") != std::string::npos; }
+
+// Every entry of the input's search, in the order the system gives them,
+// before any file is written (so no output is taken for an input). Names
+// beginning with "." are passed over, and so are the folders a pattern
+// matches; a folder named as the file itself is kept, to be told of.
+void Collect(size_t index, RunState &run) {
+  Input &input = run.inputs[index];
+  if (input.standardInput) {
+    input.matched = true;
+    run.files.push_back(FoundFile{index, std::string(), false});
+    return;
+  }
+  os::FoundEntry entry;
+  Search search(os::FindFirst(input.pattern.c_str(), &entry));
+  if (!search) return;
+  input.matched = true;
+  const bool pattern = HasWildcard(input.pattern);
+  do {
+    const std::string &name = entry.name;
+    if (name.empty() || name[0] == '.' || (entry.isDirectory && pattern)) continue;
+    run.files.push_back(FoundFile{index, name, entry.isDirectory});
+  } while (os::FindNext(search.get(), &entry));
+}
+
+void PrintNoMatch(const Input &input) {
+  PrintInRed("\xFE No files matched: \"" + VisibleName(input.inputPath) + "\"\n");
+}
+
+// What an encryption run is about to do: each output directory, the format,
+// and each input searched.
+void PrintPlan(const RunState &run) {
+  std::vector<std::string> shown;
+  for (const Input &input : run.inputs) {
+    if (std::find(shown.begin(), shown.end(), input.outputDirectory) != shown.end()) continue;
+    shown.push_back(input.outputDirectory);
+    if (IsStandardStream(input.outputDirectory))
+      Print("\xFE Writing to standard output\n");
+    else
+      Print("\xFE Output directory is \"%s\"\n", VisibleName(input.outputDirectory).c_str());
+  }
+  Print("\xFE Encrypting matching files as %s format\n", run.options.container.bmpOutput ? "BMP" : "RTF");
+  for (const Input &input : run.inputs)
+    if (!input.standardInput) Print("\xFE Searching for \"%s\" ...\n", VisibleName(input.inputPath).c_str());
+}
+
+// With fewer than two files there is nothing to choose between, so no
+// question; the report is never quiet. Standard output takes one file. An
+// input that matches nothing beside others that do is a failure of its own.
 RunEnd FindFiles(RunState &run) {
   ToolOptions &options = run.options;
-  run.search.reset(os::FindFirst(run.pattern.c_str(), &run.entry));
-  if (!run.search) {
-    if (!options.quiet) {
-      SetAttribute(kError);
-      Print("\xFE No files matched: \"%s\"\n", VisibleName(run.inputPath).c_str());
-      SetAttribute(kNormal);
-    }
-    return kExitNothingMatched;
+  for (size_t i = 0; i < run.inputs.size(); ++i) Collect(i, run);
+  const bool anyMatched =
+      std::any_of(run.inputs.begin(), run.inputs.end(), [](const Input &input) { return input.matched; });
+  for (const Input &input : run.inputs) {
+    if (input.matched) continue;
+    if (!options.quiet) PrintNoMatch(input);
+    run.anyFailed = true;
   }
-  if (CountFiles(run.pattern.c_str()) < 2) options.asking.confirm = false;
+  if (!anyMatched) return kExitNothingMatched;
+  const auto files = std::count_if(run.files.begin(), run.files.end(), [](const FoundFile &f) { return !f.folder; });
+  if (files < 2) options.asking.confirm = false;
   if (options.info) options.quiet = false;
-  if (!options.quiet && !options.info && !options.decrypt) {
-    Print("\xFE Output directory is \"%s\"\n", VisibleName(run.outputDirectory).c_str());
-    Print("\xFE Encrypting matching files as %s format\n", options.container.bmpOutput ? "BMP" : "RTF");
-    Print("\xFE Searching for \"%s\" ...\n", VisibleName(run.inputPath).c_str());
+  const auto toStandardOutput = std::count_if(run.files.begin(), run.files.end(), [&](const FoundFile &f) {
+    return IsStandardStream(run.inputs[f.input].outputDirectory);
+  });
+  if (toStandardOutput > 1 && !options.info) {
+    PrintInRed("\xFE Error: standard output takes one file, but " + std::to_string(toStandardOutput) +
+               " are to go there\n");
+    return kExitArgumentRefused;
   }
+  if (!options.quiet && !options.info && !options.decrypt) PrintPlan(run);
   return std::nullopt;
 }
 
-FileJob JobFor(RunState &run, const std::string &name) {
+FileJob JobFor(RunState &run, const FoundFile &file) {
   const ToolOptions &options = run.options;
+  const Input &input = run.inputs[file.input];
   FileJob job;
   job.mode = ModeOf(options);
-  job.name = name;
-  job.inputPath = run.inputPath.substr(0, run.namePosition) + name;
-  job.outputPath = run.outputDirectory + name + (options.container.bmpOutput ? ".bmp" : ".rtf");
-  job.outputDirectory = run.outputDirectory;
+  job.name = input.standardInput ? options.inputName : file.name;
+  job.inputPath = input.standardInput ? input.inputPath : input.inputPath.substr(0, input.namePosition) + file.name;
+  job.outputDirectory = input.outputDirectory;
+  job.outputPath = IsStandardStream(input.outputDirectory)
+                       ? std::string(kStandardStream)
+                       : input.outputDirectory + job.name + (options.container.bmpOutput ? ".bmp" : ".rtf");
   job.password = options.password;
   job.container = options.container;
   job.quiet = options.quiet;
@@ -211,18 +352,16 @@ FileJob JobFor(RunState &run, const std::string &name) {
   return job;
 }
 
-// Each file found, in the order the system gives them; names beginning with
-// "." and directories are passed over. The report is never counted.
+// Each file found, in order. The report is never counted; a declined or
+// passed-over file is no failure.
 RunEnd ProcessFiles(RunState &run) {
-  do {
-    const std::string &name = run.entry.name;
-    if (name.empty() || name[0] == '.' || run.entry.isDirectory) continue;
-    const FileJob job = JobFor(run, name);
+  for (const FoundFile &file : run.files) {
+    const FileJob job = JobFor(run, file);
     const JobResult result = RunFileJob(job);
     if (result.end == JobEnd::kRunCancelled) return result.exitCode;
     if (result.end == JobEnd::kDone && job.mode != Mode::kInfo) ++run.processed;
-  } while (os::FindNext(run.search.get(), &run.entry));
-  run.search.reset();
+    if (result.end == JobEnd::kFailed) run.anyFailed = true;
+  }
   return std::nullopt;
 }
 
@@ -233,11 +372,12 @@ RunEnd ShowSummary(RunState &run) {
     Print("\xFE Successfully processed %i file(s)\n", run.processed);
     SetAttribute(kNormal);
   }
+  if (run.anyFailed) return kExitFilesFailed;
   return std::nullopt;
 }
 
-const RunPhase kRunPhases[] = {ReadCommandLine, CheckLibrary,  RequirePattern, ShowBanner,   CheckPassword,
-                               ResolveInput,    ResolveOutput, FindFiles,      ProcessFiles, ShowSummary};
+const RunPhase kRunPhases[] = {ReadCommandLine, SortNames,     CheckLibrary, RequirePattern, ShowBanner,
+                               CheckPassword,   ResolveOutput, FindFiles,    ProcessFiles,   ShowSummary};
 
 ExitCode RunPhases(int argc, char **argv) {
   RunState run;

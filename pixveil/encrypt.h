@@ -10,6 +10,8 @@
 #include "codes.h"
 #include "compression_judge.h"
 #include "job.h"
+#include "progress.h"
+#include "sink.h"
 #include "streaming.h"
 
 namespace pixveil {
@@ -42,8 +44,9 @@ struct PayloadShape {
 // to it, so that one read of the file serves both; and the payload ends
 // early, with kOk, as soon as the judge finds the stream likely to pay: the
 // judge is then not Done, and what was written is no container.
+// The progress line, when given, is shown the bytes read.
 ErrorCode StreamPayload(const StreamingExports &x, const PayloadShape &shape, std::FILE *file, QuendleCipher *cipher,
-                        os::Replacement *output, CompressionJudge *judge = nullptr);
+                        Sink *output, CompressionJudge *judge = nullptr, ProgressLine *progress = nullptr);
 
 }  // namespace pixveil
 

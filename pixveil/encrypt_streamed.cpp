@@ -14,14 +14,15 @@
 
 #include "container.h"
 #include "encrypt.h"
-#include "little_endian.h"
+#include "common/little_endian.h"
 #include "output.h"
 #include "owned_string.h"
 #include "paths.h"
 #include "pipeline.h"
 #include "platform/files.h"
-#include "platform/replace.h"
+#include "progress.h"
 #include "rtf.h"
+#include "sink.h"
 
 namespace pixveil {
 namespace {
@@ -41,13 +42,14 @@ constexpr uint32_t kGuessFrom = 4 * kChunkSize;
 class PayloadStream {
  public:
   PayloadStream(const StreamingExports &x, const PayloadShape &shape, std::FILE *file, QuendleCipher *cipher,
-                os::Replacement *output, CompressionJudge *judge)
+                Sink *output, CompressionJudge *judge, ProgressLine *progress)
       : x_(x),
         shape_(shape),
         file_(file),
         cipher_(cipher),
         output_(output),
         judge_(judge),
+        progress_(progress),
         encoder_(nullptr, RleCloser{&x}),
         remaining_(shape.size) {}
 
@@ -69,7 +71,7 @@ class PayloadStream {
   ErrorCode Produce(Chunk &chunk, bool *more) {
     if (shape_.compressed && first_) {
       std::memcpy(chunk.bytes.get(), kStreamMagic, sizeof kStreamMagic);
-      WriteLittleEndian32(chunk.bytes.get() + sizeof kStreamMagic, shape_.encodedCount);
+      common::WriteLittleEndian32(chunk.bytes.get() + sizeof kStreamMagic, shape_.encodedCount);
       chunk.size = kStreamHeaderSize;
     }
     first_ = false;
@@ -93,15 +95,14 @@ class PayloadStream {
     return x_.cipherFeed(cipher_, chunk.bytes.get(), static_cast<int32_t>(chunk.size)) == -1 ? kOk : kNothingDone;
   }
 
-  ErrorCode Write(Chunk &chunk) {
-    return os::WriteReplacement(output_, chunk.bytes.get(), chunk.size) ? kOk : kWriteFailed;
-  }
+  ErrorCode Write(Chunk &chunk) { return output_->Write(chunk.bytes.get(), chunk.size); }
 
  private:
   ErrorCode Read(char *piece, size_t want, bool *more) {
     if (ReadFully(file_, piece, want) != want) return kReadMismatch;
     remaining_ -= static_cast<uint32_t>(want);
     *more = remaining_ > 0;
+    if (progress_) progress_->Show(shape_.size - remaining_);
     // A file that grew since it was measured would make a container that
     // silently leaves the rest out.
     if (!*more && std::fgetc(file_) != EOF) return kReadMismatch;
@@ -131,8 +132,9 @@ class PayloadStream {
   const PayloadShape shape_;
   std::FILE *file_;
   QuendleCipher *cipher_;
-  os::Replacement *output_;
+  Sink *output_;
   CompressionJudge *judge_;
+  ProgressLine *progress_;
   std::unique_ptr<char[]> scratch_;
   RleStream encoder_;
   uint32_t remaining_;
@@ -142,12 +144,14 @@ class PayloadStream {
 
 // One streamed encryption. Its progress lines are due when the file is
 // large and the run not quiet; the saving line is shown once, by the first
-// container whose size passed the limits.
+// container whose size passed the limits. The percentage line runs over
+// every pass that writes a container.
 struct StreamedEncryption {
   const StreamingExports &x;
   const FileJob &job;
   bool progress;
   bool announced;
+  ProgressLine *percentage;
 };
 
 // What surrounds a payload of a given shape, fixed before it is written.
@@ -189,29 +193,31 @@ void Announce(StreamedEncryption &e) {
   e.announced = true;
 }
 
-bool WriteText(os::Replacement *output, const std::string &text) {
-  return text.empty() || os::WriteReplacement(output, text.data(), text.size());
-}
+ErrorCode WriteText(Sink &output, const std::string &text) { return output.Write(text.data(), text.size()); }
 
-bool WriteZeros(os::Replacement *output, uint64_t count) {
+ErrorCode WriteZeros(Sink &output, uint64_t count) {
   static const char kZeros[4096] = {};
   while (count > 0) {
     const size_t piece = static_cast<size_t>(std::min<uint64_t>(count, sizeof kZeros));
-    if (!os::WriteReplacement(output, kZeros, piece)) return false;
+    const ErrorCode code = output.Write(kZeros, piece);
+    if (code != kOk) return code;
     count -= piece;
   }
-  return true;
+  return kOk;
 }
 
-bool WriteFrameOpening(os::Replacement *output, const ContainerFrame &frame) {
-  return WriteText(output, frame.opening) && os::WriteReplacement(output, frame.bitmapHeader, kBitmapDataOffset) &&
-         os::WriteReplacement(output, frame.header.get(), frame.header.size());
+ErrorCode WriteFrameOpening(Sink &output, const ContainerFrame &frame) {
+  ErrorCode code = WriteText(output, frame.opening);
+  if (code == kOk) code = output.Write(frame.bitmapHeader, kBitmapDataOffset);
+  if (code == kOk) code = output.Write(frame.header.get(), frame.header.size());
+  return code;
 }
 
 // The image's padding after the data, and the document's end.
-bool WriteFrameClosing(os::Replacement *output, const ContainerFrame &frame) {
+ErrorCode WriteFrameClosing(Sink &output, const ContainerFrame &frame) {
   const uint64_t padding = static_cast<uint64_t>(frame.imageLength) - kBitmapDataOffset - frame.dataLength;
-  return WriteZeros(output, padding) && WriteText(output, frame.closing);
+  const ErrorCode code = WriteZeros(output, padding);
+  return code == kOk ? WriteText(output, frame.closing) : code;
 }
 
 // The whole container for a payload of the given shape, written in order
@@ -219,36 +225,39 @@ bool WriteFrameClosing(os::Replacement *output, const ContainerFrame &frame) {
 // back complete but not yet in place (left empty when the judge ended the
 // payload early). The limits are checked before the output is opened.
 ErrorCode WriteContainer(StreamedEncryption &e, std::FILE *file, const PayloadShape &shape,
-                         CompressionJudge *judge = nullptr, Output *complete = nullptr) {
+                         CompressionJudge *judge = nullptr, std::unique_ptr<Sink> *complete = nullptr) {
   ContainerFrame frame;
   ErrorCode code = FrameContainer(e, shape, &frame);
   if (code != kOk) return code;
   Announce(e);
   Cipher cipher = StartPayloadCipher(e.x, e.job.password.c_str(), shape.Length());
   if (!cipher) return kNothingDone;
-  Output output(os::BeginReplacement(e.job.outputPath.c_str()));
-  if (!output || !WriteFrameOpening(output.get(), frame)) return kWriteFailed;
-  code = StreamPayload(e.x, shape, file, cipher.get(), output.get(), judge);
+  auto output = std::make_unique<Sink>(e.job.outputPath, e.job.name, e.job.detail);
+  code = output->Open();
+  if (code == kOk) code = WriteFrameOpening(*output, frame);
+  if (code == kOk) code = StreamPayload(e.x, shape, file, cipher.get(), output.get(), judge, e.percentage);
   if (code != kOk || (judge && !judge->Done())) return code;
-  if (!WriteFrameClosing(output.get(), frame)) return kWriteFailed;
+  code = WriteFrameClosing(*output, frame);
+  if (code != kOk) return code;
   if (complete) {
     *complete = std::move(output);
     return kOk;
   }
-  return os::CommitReplacement(output.release()) ? kOk : kWriteFailed;
+  return output->Commit();
 }
 
 // With compression on, the judge decides between the two containers. A
 // large file's uncompressed container is written while the judge counts
-// (a guess); it is kept when the stream does not pay.
+// (a guess); it is kept when the stream does not pay. Standard output
+// cannot take a guess back, so there the judge reads the whole file first.
 ErrorCode WriteJudgedContainer(StreamedEncryption &e, std::FILE *file, uint32_t size) {
   CompressionJudge judge(e.x, size);
   if (!judge.Ready()) return kOutOfMemory;
-  if (size >= kGuessFrom) {
-    Output guess;
+  if (size >= kGuessFrom && !IsStandardStream(e.job.outputPath)) {
+    std::unique_ptr<Sink> guess;
     const ErrorCode guessed = WriteContainer(e, file, PayloadShape{size, false, 0}, &judge, &guess);
     if (guessed != kOk) return guessed;
-    if (guess && !judge.Worth()) return os::CommitReplacement(guess.release()) ? kOk : kWriteFailed;
+    if (guess && !judge.Worth()) return guess->Commit();
     guess.reset();
     // The pipeline may have read past what the judge was fed.
     if (std::fseek(file, static_cast<long>(judge.Offset()), SEEK_SET) != 0) return kReadMismatch;
@@ -262,8 +271,8 @@ ErrorCode WriteJudgedContainer(StreamedEncryption &e, std::FILE *file, uint32_t 
 }  // namespace
 
 ErrorCode StreamPayload(const StreamingExports &x, const PayloadShape &shape, std::FILE *file, QuendleCipher *cipher,
-                        os::Replacement *output, CompressionJudge *judge) {
-  PayloadStream stream(x, shape, file, cipher, output, judge);
+                        Sink *output, CompressionJudge *judge, ProgressLine *progress) {
+  PayloadStream stream(x, shape, file, cipher, output, judge, progress);
   const ErrorCode prepared = stream.Prepare();
   if (prepared != kOk) return prepared;
   PipelineStages stages;
@@ -281,8 +290,9 @@ ErrorCode EncryptStreamed(const StreamingExports &x, const FileJob &job, bool pr
   InputFile file(os::OpenFile(job.inputPath.c_str(), "rb"));
   if (!file) return kNothingDone;
 
-  StreamedEncryption e{x, job, progress, false};
   if (progress) Print("\xFE Reading file ...\n");
+  ProgressLine percentage(job.name, size, job.quiet);
+  StreamedEncryption e{x, job, progress, false, &percentage};
   if (!job.container.compress) return WriteContainer(e, file.get(), PayloadShape{size, false, 0});
   return WriteJudgedContainer(e, file.get(), size);
 }

@@ -57,17 +57,17 @@ ErrorCode BuildImage(const FileJob &job, OwnedString &data, int32_t length, uint
 // The bitmap as it is, or the RTF document around it (the bitmap is freed
 // once the document holds it).
 ErrorCode SaveImage(const FileJob &job, OwnedString &image, int32_t imageLength, bool progress) {
-  const char *outputPath = job.outputPath.c_str();
+  const std::string &outputPath = job.outputPath;
   if (job.container.bmpOutput) {
     if (progress) Print("\xFE Saving BMP file %s ...\n", VisibleName(outputPath).c_str());
-    return WriteFileBytes(outputPath, image.get(), static_cast<size_t>(imageLength)) ? kOk : kWriteFailed;
+    return WriteFileBytes(outputPath, job.name, image.get(), static_cast<size_t>(imageLength), job.detail);
   }
   ErrorCode code = kOk;
   OwnedString document(WriteRtfDocument(image.get(), imageLength, job.container.warningText, &code));
   if (!document) return code != kOk ? code : kOutOfMemory;
   image.reset();
   if (progress) Print("\xFE Saving RTF file %s ...\n", VisibleName(outputPath).c_str());
-  return WriteFileBytes(outputPath, document.get(), document.size()) ? kOk : kWriteFailed;
+  return WriteFileBytes(outputPath, job.name, document.get(), document.size(), job.detail);
 }
 
 }  // namespace

@@ -12,16 +12,21 @@
 #include "output.h"
 #include "paths.h"
 #include "platform/files.h"
+#include "platform/problems.h"
+#include "platform/streams.h"
 #include "questions.h"
 #include "report.h"
+#include "sink.h"
 #include "streaming.h"
 
 namespace pixveil {
 namespace {
 
-// A file's job on its way through the phases.
+// A file's job on its way through the phases: its own copy, whose input
+// path becomes the spooled file's when the input is standard input.
 struct FileRun {
-  const FileJob &job;
+  FileJob job;
+  ProblemDetail detail;
   OpenedContainer container;  // decryption: what the probe found
   uint64_t written = 0;       // decryption: the bytes written
 };
@@ -30,12 +35,27 @@ struct FileRun {
 using PhaseEnd = std::optional<JobResult>;
 using Phase = PhaseEnd (*)(FileRun &run);
 
-JobResult Failed(ErrorCode code) { return JobResult{JobEnd::kFailed, code, kExitDone}; }
-JobResult PassedOver() { return JobResult{JobEnd::kPassedOver, kOk, kExitDone}; }
-JobResult RunCancelled(ExitCode exitCode) { return JobResult{JobEnd::kRunCancelled, kOk, exitCode}; }
+JobResult Failed(ErrorCode code) { return JobResult{JobEnd::kFailed, code, kExitDone, {}}; }
+JobResult Declined(ErrorCode code) { return JobResult{JobEnd::kDeclined, code, kExitDone, {}}; }
+JobResult PassedOver(ErrorCode note = kOk) { return JobResult{JobEnd::kPassedOver, note, kExitDone, {}}; }
+JobResult RunCancelled(ExitCode exitCode) { return JobResult{JobEnd::kRunCancelled, kOk, exitCode, {}}; }
 PhaseEnd FailedUnlessOk(ErrorCode code) {
   if (code == kOk) return std::nullopt;
   return Failed(code);
+}
+
+// Standard input is spooled whole before anything else, so that the file's
+// size is known as any other file's is.
+PhaseEnd TakeStandardInput(FileRun &run) {
+  if (!IsStandardStream(run.job.inputPath)) return std::nullopt;
+  std::string spooled;
+  os::ClearFileProblem();
+  if (!os::SpoolStandardInput(&spooled)) {
+    run.detail = ProblemDetail{run.job.name, ProblemReason(os::LastFileProblem())};
+    return Failed(kCannotReadStandardInput);
+  }
+  run.job.inputPath = spooled;
+  return std::nullopt;
 }
 
 PhaseEnd ConfirmProcessing(FileRun &run) {
@@ -65,13 +85,34 @@ PhaseEnd ShowSize(FileRun &run) {
   return std::nullopt;
 }
 
-// Empty files are passed over without a word; no container holds a file of
-// 2 GiB or more, nor is one that large. Only the whole-file way holds a file
-// in memory (several times over), so only it warns of huge ones; a streamed
-// file needs the same few megabytes at any size.
+// The input can be read: it is no folder (a folder named as the file would
+// otherwise be passed over without a word), and it opens. The reason it
+// cannot is told with its name, before anything else is said of it.
+PhaseEnd OpenInput(FileRun &run) {
+  const char *path = run.job.inputPath.c_str();
+  std::string reason;
+  if (os::IsDirectory(path)) {
+    reason = "it is a folder";
+  } else {
+    os::ClearFileProblem();
+    if (InputFile(os::OpenFile(path, "rb"))) return std::nullopt;
+    reason = ProblemReason(os::LastFileProblem());
+  }
+  run.detail = ProblemDetail{run.job.name, reason};
+  return Failed(kCannotOpenInput);
+}
+
+// Empty files are passed over, with a note: no container holds one. No
+// container holds a file of 2 GiB or more either, nor is one that large.
+// Only the whole-file way holds a file in memory (several times over), so
+// only it warns of huge ones; a streamed file needs the same few megabytes
+// at any size.
 PhaseEnd CheckSize(FileRun &run) {
   const int32_t size = InputFileLength(run.job.inputPath.c_str());
-  if (size == 0) return PassedOver();
+  if (size == 0) {
+    run.detail = ProblemDetail{run.job.name, std::string()};
+    return PassedOver(kEmptyFileSkipped);
+  }
   if (size / 1048576.0 >= 200.0 && !Streaming()) {
     SetAttribute(kProgress);
     Print("\xFE CAUTION - Processing files >200Mb may depend on free system memory\n");
@@ -79,11 +120,6 @@ PhaseEnd CheckSize(FileRun &run) {
   }
   if (size < 0) return Failed(kTooLarge);
   return std::nullopt;
-}
-
-PhaseEnd RequireInput(FileRun &run) {
-  if (os::PathExists(run.job.inputPath.c_str())) return std::nullopt;
-  return Failed(kFileNotFound);
 }
 
 // A directory in the output's place is not offered for overwriting: the
@@ -94,9 +130,10 @@ bool WouldReplaceAFile(const std::string &path) {
 
 PhaseEnd ConfirmReplacingContainer(FileRun &run) {
   AskPolicy &asking = *run.job.asking;
-  if (!asking.confirm || !WouldReplaceAFile(run.job.outputPath)) return std::nullopt;
-  switch (AskToReplace(run.job.outputPath)) {
-    case Reply::kNo: return Failed(kUserCancelled);
+  const std::string &output = run.job.outputPath;
+  if (!asking.confirm || IsStandardStream(output) || !WouldReplaceAFile(output)) return std::nullopt;
+  switch (AskToReplace(output)) {
+    case Reply::kNo: return Declined(kUserCancelled);
     case Reply::kAll: asking.confirm = false; return std::nullopt;
     case Reply::kQuit: return RunCancelled(kExitCancelledEncrypting);
     default: return std::nullopt;
@@ -109,20 +146,22 @@ PhaseEnd Probe(FileRun &run) { return FailedUnlessOk(ProbeContainer(run.job, &ru
 
 // The name came from the container, not from the user, so no rule that
 // turned the other questions off lets it replace a file unasked. Nothing is
-// written after N, so a declined overwrite is not counted as done.
+// written after N (or Enter), so a declined overwrite is not counted as
+// done; nor is it a failure.
 PhaseEnd ConfirmReplacingOutput(FileRun &run) {
   AskPolicy &asking = *run.job.asking;
   const OpenedContainer &c = run.container;
-  if (asking.replaceWithoutAsking || !c.named || !WouldReplaceAFile(c.outputPath)) return std::nullopt;
+  if (asking.replaceWithoutAsking || !c.named || IsStandardStream(c.outputPath) || !WouldReplaceAFile(c.outputPath))
+    return std::nullopt;
   switch (AskToReplace(c.outputPath)) {
     case Reply::kYes: return std::nullopt;
     case Reply::kAll:
       asking.confirm = false;
       asking.replaceWithoutAsking = true;
       return std::nullopt;
-    case Reply::kNo: return Failed(kUserCancelled);
+    case Reply::kNo: return Declined(kUserCancelled);
     case Reply::kQuit: return RunCancelled(kExitCancelledDecrypting);
-    default: return Failed(kNothingDone);
+    default: return Declined(kNothingDone);
   }
 }
 
@@ -130,10 +169,11 @@ PhaseEnd Decrypt(FileRun &run) { return FailedUnlessOk(DecryptContainer(run.job,
 
 PhaseEnd ShowInfo(FileRun &run) { return FailedUnlessOk(ShowFileInfo(run.job)); }
 
-const Phase kEncryptPhases[] = {ConfirmProcessing, ShowSize, CheckSize,
-                                RequireInput, ConfirmReplacingContainer, Encrypt};
-const Phase kDecryptPhases[] = {ConfirmProcessing, ShowSize, CheckSize, Probe, ConfirmReplacingOutput, Decrypt};
-const Phase kInfoPhases[] = {ConfirmProcessing, ShowSize, ShowInfo};
+const Phase kEncryptPhases[] = {TakeStandardInput, ConfirmProcessing, OpenInput, ShowSize,
+                                CheckSize,         ConfirmReplacingContainer, Encrypt};
+const Phase kDecryptPhases[] = {TakeStandardInput, ConfirmProcessing, OpenInput, ShowSize,
+                                CheckSize,         Probe,             ConfirmReplacingOutput, Decrypt};
+const Phase kInfoPhases[] = {TakeStandardInput, ConfirmProcessing, ShowSize, ShowInfo};
 
 template <size_t kCount>
 JobResult RunPhases(const Phase (&phases)[kCount], FileRun &run) {
@@ -146,24 +186,36 @@ JobResult RunPhases(const Phase (&phases)[kCount], FileRun &run) {
 // line of their own, shown also in quiet runs.
 void Report(const FileRun &run, const JobResult &result) {
   const FileJob &job = run.job;
-  if (result.end == JobEnd::kDone && job.mode == Mode::kDecrypt && !job.quiet) PrintWritten(run.container, run.written);
-  if (result.end != JobEnd::kFailed) return;
-  if (job.mode == Mode::kInfo)
-    Print("Error %i getting file information\n", static_cast<int>(result.code));
-  else if (!job.quiet)
-    PrintError(result.code);
+  switch (result.end) {
+    case JobEnd::kDone:
+      if (job.mode == Mode::kDecrypt && !job.quiet) PrintWritten(run.container, run.written);
+      return;
+    case JobEnd::kPassedOver:
+      if (result.code != kOk && !job.quiet) PrintSkipped(result.code, result.detail);
+      return;
+    case JobEnd::kFailed:
+    case JobEnd::kDeclined:
+      if (job.mode == Mode::kInfo)
+        Print("Error %i getting file information\n", static_cast<int>(result.code));
+      else if (!job.quiet)
+        PrintError(result.code, result.detail);
+      return;
+    case JobEnd::kRunCancelled: return;
+  }
 }
 
 }  // namespace
 
 JobResult RunFileJob(const FileJob &job) {
-  FileRun run{job, {}, 0};
+  FileRun run{job, {}, {}, 0};
+  run.job.detail = &run.detail;
   JobResult result;
   switch (job.mode) {
     case Mode::kEncrypt: result = RunPhases(kEncryptPhases, run); break;
     case Mode::kDecrypt: result = RunPhases(kDecryptPhases, run); break;
     case Mode::kInfo: result = RunPhases(kInfoPhases, run); break;
   }
+  result.detail = run.detail;
   Report(run, result);
   return result;
 }

@@ -32,10 +32,12 @@ struct AskPolicy {
   bool replaceWithoutAsking = false;
 };
 
-// What the driver decided for one file.
+// What the driver decided for one file. "-" (kStandardStream, sink.h) as the
+// input path is standard input, spooled to a temporary file first; as the
+// output path or directory it is standard output.
 struct FileJob {
   Mode mode = Mode::kEncrypt;
-  std::string name;  // as the search found it
+  std::string name;  // as the search found it; for standard input, --name
   std::string inputPath;
   std::string outputPath;       // encryption: the container it writes
   std::string outputDirectory;  // decryption: where the stored name is written
@@ -43,11 +45,15 @@ struct FileJob {
   ContainerOptions container;
   bool quiet = false;
   AskPolicy *asking = nullptr;  // the run's: answering "All" changes it
+  // The job's own: what the failing phase adds to its code (the file and the
+  // reason), for the messages that name them.
+  ProblemDetail *detail = nullptr;
 };
 
 enum class JobEnd {
   kDone,          // written, or the report shown
   kFailed,        // code says why (already printed unless quiet)
+  kDeclined,      // the user said no at an overwrite question: no failure
   kPassedOver,    // not tried: declined at the process question, or empty
   kRunCancelled,  // the user ended the run at a question: exitCode
 };
@@ -56,15 +62,18 @@ struct JobResult {
   JobEnd end = JobEnd::kDone;
   ErrorCode code = kOk;
   ExitCode exitCode = kExitDone;
+  ProblemDetail detail;
 };
 
-// The file through its mode's phases, each of which may end the job:
-//   encrypt: ask to process, show the size, check it, find the input,
+// The file through its mode's phases, each of which may end the job (each
+// mode first takes standard input, when that is the input):
+//   encrypt: ask to process, open the input, show the size, check it,
 //            ask before replacing the container, encrypt;
-//   decrypt: ask to process, show the size, check it, probe the container,
-//            ask before replacing the file it names, decrypt;
+//   decrypt: ask to process, open the input, show the size, check it,
+//            probe the container, ask before replacing the file it names,
+//            decrypt;
 //   info:    ask to process, show the size, show the report;
-// then the outcome is reported (the written line, or the error).
+// then the outcome is reported (the written line, the note, or the error).
 JobResult RunFileJob(const FileJob &job);
 
 }  // namespace pixveil

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/threads.h"
+#include "common/platform/threads.h"
 
 namespace pixveil {
 namespace {
@@ -150,12 +150,12 @@ class Ring {
 };
 
 void ReadAhead(Ring &ring) {
-  os::DeferToBusyThreads();
+  common::DeferToBusyThreads();
   ring.ReadAhead();
 }
 
 void WriteBehind(Ring &ring) {
-  os::DeferToBusyThreads();
+  common::DeferToBusyThreads();
   ring.WriteBehind();
 }
 

@@ -41,7 +41,7 @@ struct PipelineStages {
 // When RunPipeline returns, every thread it started has ended, whatever the
 // outcome: what the stages captured may be read and released at once.
 // Transform is the heavy stage: the two other threads defer to it
-// (os::DeferToBusyThreads).
+// (common::DeferToBusyThreads).
 ErrorCode RunPipeline(size_t slots, size_t capacity, const PipelineStages &stages);
 
 }  // namespace pixveil

@@ -1,7 +1,10 @@
 // report.cpp -- the one table of messages for the per-file error codes.
 #include "report.h"
 
+#include <initializer_list>
+
 #include "output.h"
+#include "paths.h"
 
 namespace pixveil {
 namespace {
@@ -33,20 +36,66 @@ const char *ErrorMessage(int code) {
     case 24: return "No files found matching the filespec\n";
     case 25: return "The stored name would replace the file being decrypted\n";
     case 26: return "File is too large for a container (the limit is just under 2 GB)\n";
+    // These name the file (the subject) and most say why (the reason).
+    case 27: return "Cannot open \"%s\": %s\n";
+    case 28: return "Cannot write \"%s\": %s\n";
+    case 29: return "\"%s\" is cut short: %s\n";
+    case 30: return "\"%s\" is empty (0 bytes): skipped\n";
+    case 31: return "Cannot read \"%s\" from standard input: %s\n";
+    case 32: return "Cannot write \"%s\" to standard output: %s\n";
     default: return nullptr;
   }
 }
 
-}  // namespace
+// The message with its "%s" marks filled in: the subject, then the reason.
+std::string Filled(const char *message, const ProblemDetail &detail) {
+  std::string text = message;
+  size_t at = 0;
+  for (const std::string &value : {VisibleName(detail.subject), VisibleName(detail.reason)}) {
+    at = text.find("%s", at);
+    if (at == std::string::npos) break;
+    text.replace(at, 2, value);
+    at += value.size();
+  }
+  return text;
+}
 
-void PrintError(ErrorCode code) {
-  SetAttribute(kError);
-  Print("\xFE Error: ");
+void PrintMessage(ErrorCode code, const ProblemDetail &detail) {
   if (const char *message = ErrorMessage(code))
-    Print("%s", message);
+    Print("%s", Filled(message, detail).c_str());
   else
     Print("Unhandled Error %i\n", static_cast<int>(code));
+}
+
+}  // namespace
+
+void PrintError(ErrorCode code, const ProblemDetail &detail) {
+  SetAttribute(kError);
+  Print("\xFE Error: ");
+  PrintMessage(code, detail);
   SetAttribute(kNormal);
+}
+
+void PrintSkipped(ErrorCode code, const ProblemDetail &detail) {
+  SetAttribute(kProgress);
+  Print("\xFE ");
+  PrintMessage(code, detail);
+  SetAttribute(kNormal);
+}
+
+std::string ProblemReason(const os::FileProblem &problem) {
+  switch (problem.kind) {
+    case os::FileProblemKind::kNone: return "the system gave no reason";
+    case os::FileProblemKind::kDenied: return "permission denied";
+    case os::FileProblemKind::kMissing: return "no such file or folder";
+    case os::FileProblemKind::kIsFolder: return "it is a folder";
+    case os::FileProblemKind::kNameTooLong: return "the name is too long";
+    case os::FileProblemKind::kDiskFull: return "the disk is full";
+    case os::FileProblemKind::kReadOnlyFileSystem: return "the disk is read-only";
+    case os::FileProblemKind::kBrokenPipe: return "the reading end was closed";
+    case os::FileProblemKind::kOther: break;
+  }
+  return "system error " + std::to_string(problem.systemCode);
 }
 
 }  // namespace pixveil

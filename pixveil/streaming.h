@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/replace.h"
 #include "quendle.h"
 
 struct QuendleRle;
@@ -63,12 +62,6 @@ struct CipherCloser {
   void operator()(QuendleCipher *cipher) const { exports->cipherEnd(cipher); }
 };
 using Cipher = std::unique_ptr<QuendleCipher, CipherCloser>;
-
-// An unfinished output is dropped unless it was committed (released) first.
-struct ReplacementCloser {
-  void operator()(os::Replacement *replacement) const { os::AbandonReplacement(replacement); }
-};
-using Output = std::unique_ptr<os::Replacement, ReplacementCloser>;
 
 // The payload cipher (container.h) over a payload of length bytes, fed in
 // pieces; null when the library refuses it.

@@ -8,6 +8,7 @@ packages=(
   wine64 googletest
   clang libclang-rt-14-dev
   tzdata php-cli
+  zlib1g-dev libz-mingw-w64-dev
   ccache
   dpkg-dev lintian pkg-config llvm lld
 )

@@ -23,11 +23,22 @@ constexpr int kScanEnd = 0x4F;
 constexpr int kScanDown = 0x50;
 constexpr int kScanPageDown = 0x51;
 
-// Once at start-up: learns whether output is a terminal and how it shows text.
+// Once at start-up: learns whether output is a terminal and how it shows
+// text. Colours are left out when NO_COLOR is set (not empty) or TERM is
+// "dumb"; a dumb terminal gets no cursor movement either.
 void InitConsole();
+// From now on every message, prompt and colour goes to standard error:
+// standard output carries a file's bytes.
+void SendMessagesToStandardError();
+// True when standard input and standard output are both a terminal (the
+// console), so that a reader can page through text.
+bool InteractiveTerminal();
+// True when the messages reach a terminal rather than a file or a pipe.
+bool MessagesOnTerminal();
 
-// Writes bytes to standard output (through stdio, so ordinary printing and
-// this interleave). The byte 0xFE, the small square of the console's code
+// Writes bytes to the messages' stream, standard output unless they were
+// sent to standard error (through stdio, so ordinary printing and this
+// interleave). The byte 0xFE, the small square of the console's code
 // page, is shown as that square where the output cannot show the byte.
 void WriteOut(const char *text, size_t length);
 // Writes bytes to the console device (prompts and the help banner).

@@ -22,6 +22,10 @@ extern const char kPathSeparator;
 // "/home/me/*.txt" and "/tmp/out/" are taken as the pattern and the output
 // directory while "/P:secret" and "/Y" stay switches.
 bool IsAbsolutePathArgument(const char *argument);
+// True when an argument that begins with "/" or "-" but is no switch names an
+// existing file or folder, and so is taken as a name: Linux only, where a
+// shell's pattern can give such names; on Windows such arguments are switches.
+bool ArgumentNamesAPath(const char *argument);
 
 // True when anything exists at the path.
 bool PathExists(const char *path);

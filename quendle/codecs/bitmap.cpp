@@ -7,7 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "codecs/little_endian.h"
+#include "common/little_endian.h"
 #include "frame/bytestring.h"
 #include "platform/automation.h"
 
@@ -44,8 +44,8 @@ void WritePaletteEntry(char *at, int32_t colour) {
 bool HeadersPass(const char *image, uint32_t available, uint32_t least, uint32_t leastOffset) {
   if (!image || available < least) return false;
   if (image[kType] != 'B' || image[kType + 1] != 'M') return false;
-  if (ReadLittleEndian32(image + kInfoSize) != kBMPInfoHeaderSize) return false;
-  return ReadLittleEndian32(image + kPixelOffset) >= leastOffset;
+  if (common::ReadLittleEndian32(image + kInfoSize) != kBMPInfoHeaderSize) return false;
+  return common::ReadLittleEndian32(image + kPixelOffset) >= leastOffset;
 }
 
 // Frees the caller's old handle now, unless `keep` points into it; then it is
@@ -94,14 +94,14 @@ void BMPWriteHeaders(uint32_t n, int32_t foreground, int32_t background, char *o
   out[kType + 1] = 'M';
   // bfSize has always held the data length plus the headers, not the padded
   // file size; readers of existing files expect it that way.
-  WriteLittleEndian32(out + kFileSize, n + kBMPPixelOffset);
-  WriteLittleEndian32(out + kPixelOffset, kBMPPixelOffset);
-  WriteLittleEndian32(out + kInfoSize, kBMPInfoHeaderSize);
-  WriteLittleEndian32(out + kWidth, g.width);
-  WriteLittleEndian32(out + kHeight, g.height);
-  WriteLittleEndian16(out + kPlanes, 1);
-  WriteLittleEndian16(out + kBitCount, 1);
-  WriteLittleEndian32(out + kImageSize, n);
+  common::WriteLittleEndian32(out + kFileSize, n + kBMPPixelOffset);
+  common::WriteLittleEndian32(out + kPixelOffset, kBMPPixelOffset);
+  common::WriteLittleEndian32(out + kInfoSize, kBMPInfoHeaderSize);
+  common::WriteLittleEndian32(out + kWidth, g.width);
+  common::WriteLittleEndian32(out + kHeight, g.height);
+  common::WriteLittleEndian16(out + kPlanes, 1);
+  common::WriteLittleEndian16(out + kBitCount, 1);
+  common::WriteLittleEndian32(out + kImageSize, n);
   WritePaletteEntry(out + kPalette, background);
   WritePaletteEntry(out + kPalette + 4, foreground);
 }
@@ -115,10 +115,10 @@ void BMPWrite(const char *data, uint32_t n, int32_t foreground, int32_t backgrou
 
 bool BMPLocateData(const char *image, uint32_t available, uint32_t *offset, uint32_t *length) {
   if (!HeadersPass(image, available, kLeastDataOffset, kLeastDataOffset)) return false;
-  if (ReadLittleEndian32(image + kWidth) == 0 || ReadLittleEndian32(image + kHeight) == 0) return false;
-  auto recorded = static_cast<int32_t>(ReadLittleEndian32(image + kImageSize));
+  if (common::ReadLittleEndian32(image + kWidth) == 0 || common::ReadLittleEndian32(image + kHeight) == 0) return false;
+  auto recorded = static_cast<int32_t>(common::ReadLittleEndian32(image + kImageSize));
   if (recorded < 1) return false;
-  uint32_t start = ReadLittleEndian32(image + kPixelOffset);
+  uint32_t start = common::ReadLittleEndian32(image + kPixelOffset);
   if (uint64_t{start} + static_cast<uint32_t>(recorded) > available) return false;
   *offset = start;
   *length = static_cast<uint32_t>(recorded);
@@ -146,7 +146,7 @@ int16_t BMPExtract(const char *image, uint32_t available, ByteString *result, in
 
 int32_t BMPRecordedSize(const char *image, uint32_t available) {
   if (!HeadersPass(image, available, kBMPHeadersSize, kLeastDataOffset)) return 0;
-  return static_cast<int32_t>(ReadLittleEndian32(image + kImageSize));
+  return static_cast<int32_t>(common::ReadLittleEndian32(image + kImageSize));
 }
 
 }  // namespace codecs
@@ -202,10 +202,10 @@ QUENDLE_API int16_t QCALL BMPInfo(const char *image, int32_t *width, int32_t *he
                            codecs::kBMPHeadersSize)) {
     return 0;
   }
-  if (width) *width = static_cast<int32_t>(codecs::ReadLittleEndian32(image + codecs::kWidth));
-  if (height) *height = static_cast<int32_t>(codecs::ReadLittleEndian32(image + codecs::kHeight));
-  if (dataSize) *dataSize = static_cast<int32_t>(codecs::ReadLittleEndian32(image + codecs::kImageSize));
-  if (bitCount) *bitCount = codecs::ReadLittleEndian16(image + codecs::kBitCount);
+  if (width) *width = static_cast<int32_t>(common::ReadLittleEndian32(image + codecs::kWidth));
+  if (height) *height = static_cast<int32_t>(common::ReadLittleEndian32(image + codecs::kHeight));
+  if (dataSize) *dataSize = static_cast<int32_t>(common::ReadLittleEndian32(image + codecs::kImageSize));
+  if (bitCount) *bitCount = common::ReadLittleEndian16(image + codecs::kBitCount);
   return -1;
 }
 

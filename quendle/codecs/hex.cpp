@@ -1,13 +1,18 @@
-// hex.cpp -- hexadecimal, binary and other-base conversions, byte-order
-// helpers and greatest common divisors. The readers take text from hosts and
-// files as it comes: they stop at the terminator and never look past it.
+// hex.cpp -- numbers and bytes to and from hexadecimal text. The readers take
+// text from hosts and files as it comes: they stop at the terminator and never
+// look past it.
 #include "codecs/hex.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "frame/bytestring.h"
 #include "platform/automation.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace codecs {
 
@@ -55,6 +60,67 @@ uint8_t ReadHexPair(const char *text) {
   return ReadHexByte(pair);
 }
 
+// Each byte's digit value in the high and in the low half of a byte, or
+// kNotDigit: a pair of digits is the two looked up and joined.
+constexpr uint16_t kNotDigit = 0x100;
+struct PairTables {
+  uint16_t high[256], low[256];
+  PairTables() {
+    for (int c = 0; c < 256; ++c) {
+      const int digit = HexDigitValue(static_cast<char>(c));
+      high[c] = digit < 0 ? kNotDigit : static_cast<uint16_t>(digit << 4);
+      low[c] = digit < 0 ? kNotDigit : static_cast<uint16_t>(digit);
+    }
+  }
+};
+const PairTables kPairs;
+
+#if defined(__SSE2__)
+// 0xFF for each of the 16 bytes in [lo, hi].
+__m128i InRange(__m128i bytes, char lo, char hi) {
+  const __m128i shifted = _mm_sub_epi8(bytes, _mm_set1_epi8(lo));
+  return _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(static_cast<char>(hi - lo))), shifted);
+}
+
+// Decodes the 16 characters at in into 8 bytes at out when every one is a
+// hexadecimal digit; false, writing nothing, otherwise.
+bool DecodeSixteenDigits(const unsigned char *in, unsigned char *out) {
+  const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+  const __m128i lower = _mm_or_si128(text, _mm_set1_epi8(0x20));  // digits have that bit already
+  const __m128i letters = InRange(lower, 'a', 'f');
+  if (_mm_movemask_epi8(_mm_or_si128(InRange(text, '0', '9'), letters)) != 0xFFFF) return false;
+  // "0" is 0 and "a" is 10: letters take 0x27 more off than digits.
+  const __m128i values =
+      _mm_sub_epi8(_mm_sub_epi8(lower, _mm_set1_epi8('0')), _mm_and_si128(letters, _mm_set1_epi8(0x27)));
+  // Each 16-bit lane holds a pair, its first digit in the low byte.
+  const __m128i high = _mm_slli_epi16(_mm_and_si128(values, _mm_set1_epi16(0x00FF)), 4);
+  const __m128i bytes = _mm_or_si128(high, _mm_srli_epi16(values, 8));
+  _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(bytes, bytes));
+  return true;
+}
+#endif
+
+// Decodes pairs hex pairs into out a pair at a time: two digits from the
+// tables, anything else by the two-character reader's rules.
+void DecodePairsOneByOne(const unsigned char *hex, size_t pairs, unsigned char *out) {
+  for (size_t i = 0; i < pairs; ++i) {
+    const unsigned value = kPairs.high[hex[2 * i]] | kPairs.low[hex[2 * i + 1]];
+    out[i] = value < kNotDigit ? static_cast<unsigned char>(value)
+                               : ReadHexPair(reinterpret_cast<const char *>(hex + 2 * i));
+  }
+}
+
+// Decodes pairs hex pairs into out, sixteen digits a step where the
+// processor has vectors; a step with any other character goes pair by pair.
+void DecodeHexPairs(const unsigned char *hex, size_t pairs, unsigned char *out) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 8 <= pairs; i += 8)
+    if (!DecodeSixteenDigits(hex + 2 * i, out + i)) DecodePairsOneByOne(hex + 2 * i, 8, out + i);
+#endif
+  DecodePairsOneByOne(hex + 2 * i, pairs - i, out + i);
+}
+
 // The unsigned value of 1 to 8 hexadecimal digits after an optional prefix;
 // false for anything else.
 bool ReadHexDigits(const char *text, uint32_t *value) {
@@ -76,10 +142,25 @@ double HexTextToLong(const char *text) {
   return text && ReadHexDigits(text, &value) ? static_cast<double>(value) : 0.0;
 }
 
-ByteString BinaryDigits(uint32_t value, int bits) {
-  char digits[32];
-  for (int i = 0; i < bits; ++i) digits[i] = (value >> (bits - 1 - i)) & 1u ? '1' : '0';
-  return frame::NewBinaryString(digits, static_cast<uint32_t>(bits));
+// Writes the two digits of each of count bytes, sixteen bytes a step where
+// the processor has vectors.
+void WriteHexRun(char *out, const uint8_t *bytes, size_t count) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= count; i += 16) {
+    const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(in, 4), nibble), low = _mm_and_si128(in, nibble);
+    // A digit is "0" plus its value, and 7 more from 10 on ("A" follows "9" + 8).
+    auto digits = [](__m128i values) {
+      const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(values, _mm_set1_epi8(9)), _mm_set1_epi8(7));
+      return _mm_add_epi8(_mm_add_epi8(values, _mm_set1_epi8('0')), letters);
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 2 * i), digits(_mm_unpacklo_epi8(high, low)));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 2 * i + 16), digits(_mm_unpackhi_epi8(high, low)));
+  }
+#endif
+  for (; i < count; ++i) WriteHexByte(out + 2 * i, bytes[i]);
 }
 
 ByteString HexBytes(const uint8_t *bytes, uint32_t length, int32_t lineLength) {
@@ -88,14 +169,17 @@ ByteString HexBytes(const uint8_t *bytes, uint32_t length, int32_t lineLength) {
   if (total > kLongestString) return nullptr;
   ByteString result = frame::NewBinaryString(nullptr, static_cast<uint32_t>(total));
   if (!result) return nullptr;
+  // Lines of lineLength bytes (one line without breaks), "\r\n" between them.
+  const uint32_t perLine = lineLength >= 1 ? static_cast<uint32_t>(lineLength) : length;
   char *out = result;
-  for (uint32_t i = 0; i < length; ++i) {
-    if (lineLength >= 1 && i != 0 && i % static_cast<uint32_t>(lineLength) == 0) {
+  for (uint32_t done = 0; done < length; done += perLine) {
+    if (done != 0) {
       *out++ = '\r';
       *out++ = '\n';
     }
-    WriteHexByte(out, bytes[i]);
-    out += 2;
+    const uint32_t count = std::min(perLine, length - done);
+    WriteHexRun(out, bytes + done, count);
+    out += 2 * size_t{count};
   }
   return result;
 }
@@ -198,101 +282,6 @@ QUENDLE_API ByteString QCALL HexToStr(const char *hex) {
   if (n < 2 || n % 2 != 0 || n / 2 > codecs::kLongestString) return nullptr;
   ByteString result = frame::NewBinaryString(nullptr, static_cast<uint32_t>(n / 2));
   if (!result) return nullptr;
-  for (size_t i = 0; i < n / 2; ++i) result[i] = static_cast<char>(codecs::ReadHexPair(hex + 2 * i));
+  codecs::DecodeHexPairs(reinterpret_cast<const unsigned char *>(hex), n / 2, reinterpret_cast<unsigned char *>(result));
   return result;
-}
-
-// ---- other bases ---------------------------------------------------------------
-
-QUENDLE_API ByteString QCALL BaseConv(uint32_t value, int16_t base) {
-  if (base < 2 || base > 16) return nullptr;
-  char digits[32];
-  int start = sizeof digits;
-  do {
-    digits[--start] = codecs::kHexDigits[value % static_cast<uint32_t>(base)];
-    value /= static_cast<uint32_t>(base);
-  } while (value != 0);
-  return frame::NewBinaryString(digits + start, static_cast<uint32_t>(sizeof digits - start));
-}
-
-QUENDLE_API ByteString QCALL BaseConvDouble(double value, int16_t base) {
-  if (base < 2 || base > 16 || value > 4503599627370495.0) return nullptr;
-  // Below zero (and for no number at all) there are no digits to give.
-  if (!(value > -1.0)) return nullptr;
-  int64_t number = static_cast<int64_t>(value);
-  char digits[64];
-  int start = sizeof digits;
-  do {
-    digits[--start] = codecs::kHexDigits[number % base];
-    number /= base;
-  } while (number > 0);
-  return frame::NewBinaryString(digits + start, static_cast<uint32_t>(sizeof digits - start));
-}
-
-QUENDLE_API ByteString QCALL Bin8(uint8_t value) { return codecs::BinaryDigits(value, 8); }
-QUENDLE_API ByteString QCALL Bin16(int16_t value) { return codecs::BinaryDigits(static_cast<uint16_t>(value), 16); }
-QUENDLE_API ByteString QCALL Bin32(int32_t value) { return codecs::BinaryDigits(static_cast<uint32_t>(value), 32); }
-
-QUENDLE_API ByteString QCALL DecToBin(int32_t value, int16_t trim) {
-  uint32_t v = static_cast<uint32_t>(value);
-  int bits = v <= 0xFF ? 8 : v <= 0xFFFF ? 16 : 32;
-  char digits[32];
-  for (int i = 0; i < bits; ++i) digits[i] = (v >> (bits - 1 - i)) & 1u ? '1' : '0';
-  int start = 0;
-  if (trim != 0)
-    while (start < bits && digits[start] == '0') ++start;
-  return frame::NewBinaryString(digits + start, static_cast<uint32_t>(bits - start));
-}
-
-QUENDLE_API int32_t QCALL BinToDec(const char *text) {
-  if (!text || !*text) return 0;
-  if (strnlen(text, 3) > 2 && text[0] == '&' && (text[1] == 'b' || text[1] == 'B')) text += 2;
-  // The run of binary digits is the number; with more than 32 of them the
-  // result keeps its low 32 bits.
-  uint32_t value = 0;
-  for (const char *at = text; *at == '0' || *at == '1'; ++at) value = (value << 1) | static_cast<uint32_t>(*at - '0');
-  return static_cast<int32_t>(value);
-}
-
-// ---- byte order and divisors ------------------------------------------------------
-
-QUENDLE_API uint8_t QCALL RotateByte(uint8_t *value) {
-  if (!value) return 0;
-  *value = static_cast<uint8_t>((*value >> 4) | ((*value & 0x0F) << 4));
-  return *value;
-}
-
-QUENDLE_API int32_t QCALL RotateInt(int16_t *value) {
-  if (!value) return 0;
-  uint16_t v = static_cast<uint16_t>(*value);
-  *value = static_cast<int16_t>(static_cast<uint16_t>((v >> 8) | (v << 8)));
-  return *value;
-}
-
-QUENDLE_API int32_t QCALL RotateLong(int32_t *value) {
-  if (!value) return 0;
-  uint32_t v = static_cast<uint32_t>(*value);
-  v = (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
-  *value = static_cast<int32_t>(v);
-  return *value;
-}
-
-QUENDLE_API int32_t QCALL Gcd(int32_t a, int32_t b) {
-  if (b < 1) return a;
-  while (b > 0) {
-    int32_t rest = a % b;
-    a = b;
-    b = rest;
-  }
-  return a;
-}
-
-QUENDLE_API double QCALL GcdDouble(double a, double b) {
-  if (!(b > 0.0)) return a;
-  while (b > 0.0) {
-    double rest = std::fmod(a, b);
-    a = b;
-    b = rest;
-  }
-  return a;
 }

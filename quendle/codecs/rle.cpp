@@ -11,7 +11,7 @@
 #include <cstring>
 #include <new>
 
-#include "codecs/little_endian.h"
+#include "common/little_endian.h"
 #include "frame/bytestring.h"
 #include "platform/automation.h"
 
@@ -450,7 +450,7 @@ size_t RLEDecode(const unsigned char *encoded, size_t count, unsigned char *out,
 int32_t RLEStreamCount(const char *stream, uint32_t available) {
   if (!stream || available < kRLEHeaderSize) return 0;
   if (std::memcmp(stream, kRLEMagic, sizeof kRLEMagic) != 0) return 0;
-  return static_cast<int32_t>(ReadLittleEndian32(stream + 4));
+  return static_cast<int32_t>(common::ReadLittleEndian32(stream + 4));
 }
 
 uint32_t RLEUsableCount(const char *stream, uint32_t available) {
@@ -508,7 +508,7 @@ QUENDLE_API int16_t QCALL RLECompress(const char *source, ByteString *result, in
   ByteString stream = frame::NewBinaryString(nullptr, static_cast<uint32_t>(total));
   if (!stream) return 0;
   std::memcpy(stream, codecs::kRLEMagic, sizeof codecs::kRLEMagic);
-  codecs::WriteLittleEndian32(stream + 4, static_cast<uint32_t>(total - kRLEHeaderSize));
+  common::WriteLittleEndian32(stream + 4, static_cast<uint32_t>(total - kRLEHeaderSize));
   codecs::RLEEncode(data, n, reinterpret_cast<unsigned char *>(stream) + kRLEHeaderSize,
                     static_cast<size_t>(total - kRLEHeaderSize));
   if (resultLength) *resultLength = static_cast<int32_t>(total);

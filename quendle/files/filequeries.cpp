@@ -1,22 +1,18 @@
-// filequeries.cpp -- existence tests, file counting, temporary names, deletion
-// and free space.
+// filequeries.cpp -- existence tests, file counting and temporary names, and
+// the path helpers and free-space engine the file exports share.
 #include "files/filequeries.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "codecs/random.h"
 #include "frame/bytestring.h"
-#include "platform/system.h"
+#include "random/random.h"
 
 namespace files {
 namespace {
 
 constexpr size_t kMaxPath = platform::kMaxPath;
 constexpr int kTempNameAttempts = 500;
-constexpr uint32_t kErrorInvalidName = 123;
-constexpr double kBytesPerMeg = 9.5367431640625e-7;   // 1 / 1048576
-constexpr double kBytesPerGig = 9.313225746154785e-10;  // 1 / 1073741824
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
@@ -165,7 +161,7 @@ QUENDLE_API ByteString QCALL MKTempName(const char *directory, const char *exten
     // The name must not be foreseeable by anyone who could plant a file
     // under it, so it comes from the system rather than a generator the
     // host seeds or the clock.
-    if (!codecs::GenerateUnguessableText(random, randomLen, mode)) return nullptr;
+    if (!random_numbers::GenerateUnguessableText(random, randomLen, mode)) return nullptr;
     size_t len = prefixLen + static_cast<size_t>(randomLen);
     if (len + suffixLen < files::kMaxPath) {
       std::memcpy(candidate + len, suffix, suffixLen + 1);
@@ -173,22 +169,4 @@ QUENDLE_API ByteString QCALL MKTempName(const char *directory, const char *exten
     exists = platform::PathExists(candidate);
   }
   return exists ? nullptr : frame::NewTextString(candidate);
-}
-
-QUENDLE_API int32_t QCALL Unlink(const char *path) {
-  if (!path || !*path) return static_cast<int32_t>(files::kErrorInvalidName);
-  if (platform::RemoveFile(path)) return 0;
-  return static_cast<int32_t>(platform::LastError());
-}
-
-QUENDLE_API double QCALL DiskFree(const char *drive) { return files::FreeSpace(drive); }
-
-QUENDLE_API double QCALL DiskFreeMeg(const char *drive) {
-  double bytes = files::FreeSpace(drive);
-  return bytes > 0.0 ? bytes * files::kBytesPerMeg : 0.0;
-}
-
-QUENDLE_API double QCALL DiskFreeGig(const char *drive) {
-  double bytes = files::FreeSpace(drive);
-  return bytes > 0.0 ? bytes * files::kBytesPerGig : 0.0;
 }

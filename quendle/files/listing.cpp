@@ -1,7 +1,9 @@
 // listing.cpp -- ListFiles: the names of the files that a directory or a
 // search pattern holds, optionally filtered by a list of name patterns,
 // handed back as a string array.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "files/filequeries.h"
@@ -39,42 +41,70 @@ struct NameFilter {
   int32_t ignoreCase;
 };
 
-bool Accepts(const NameFilter &filter, const platform::FoundEntry &entry) {
-  if (entry.attributes & platform::kAttributeDirectory) return false;
+// The names a listing takes, each followed by a zero byte, in one heap block
+// that doubles as it fills. Freed when it goes.
+struct ListedNames {
+  char *bytes = nullptr;
+  size_t used = 0;
+  size_t capacity = 0;
+  uint32_t count = 0;
+  bool failed = false;
+  ListedNames() = default;
+  ListedNames(const ListedNames &) = delete;
+  ListedNames &operator=(const ListedNames &) = delete;
+  ~ListedNames() { std::free(bytes); }
+
+  // False when memory (or the array's reach) runs out.
+  bool Add(const char *name, size_t length) {
+    if (count == UINT32_MAX) return false;
+    if (length + 1 > capacity - used) {
+      const size_t wanted = std::max(capacity * 2, used + length + 1 + 4096);
+      char *grown = static_cast<char *>(std::realloc(bytes, wanted));
+      if (!grown) return false;
+      bytes = grown;
+      capacity = wanted;
+    }
+    std::memcpy(bytes + used, name, length + 1);
+    used += length + 1;
+    ++count;
+    return true;
+  }
+};
+
+struct Listing {
+  const NameFilter &filter;
+  ListedNames names;
+};
+
+bool WantedName(const char *name, void *context) {
+  const NameFilter &filter = static_cast<const Listing *>(context)->filter;
   if (filter.count == 0) return true;
   for (int32_t i = 0; i < filter.count; ++i)
-    if (FileNameMatch(entry.name, filter.patterns[i], filter.ignoreCase)) return true;
+    if (FileNameMatch(name, filter.patterns[i], filter.ignoreCase)) return true;
   return false;
 }
 
-// Runs the search and hands every accepted entry to visit until it returns
-// false; the number of entries visited.
-template <typename Visit>
-uint32_t ForEachAccepted(const char *pattern, const NameFilter &filter, Visit visit) {
-  platform::FoundEntry entry;
-  platform::FileSearch *search = platform::FindFirstEntry(pattern, &entry);
-  if (!search) return 0;
-  uint32_t visited = 0;
-  do {
-    if (!Accepts(filter, entry)) continue;
-    ++visited;
-    if (!visit(entry)) break;
-  } while (platform::FindNextEntry(search, &entry));
-  platform::EndSearch(search);
-  return visited;
+bool TakeName(const char *name, size_t length, void *context) {
+  ListedNames &names = static_cast<Listing *>(context)->names;
+  names.failed = !names.Add(name, length);
+  return !names.failed;
 }
 
-// The two passes: count, then build the array once at that size and fill it.
+// One pass over the directory gathers the names; the array is then built
+// once at their number and filled in the same order.
 QSafeArray *ListMatches(const char *pattern, const NameFilter &filter, int16_t base) {
-  uint32_t count = ForEachAccepted(pattern, filter, [](const platform::FoundEntry &) { return true; });
-  if (count == 0) return nullptr;
-  QSafeArray *array = frame::NewStringArray(base, count);
+  Listing listing{filter, {}};
+  if (!platform::ListFileNames(pattern, WantedName, TakeName, &listing)) return nullptr;
+  const ListedNames &names = listing.names;
+  if (names.failed || names.count == 0) return nullptr;
+  QSafeArray *array = frame::NewStringArray(base, names.count);
   if (!array) return nullptr;
-  uint32_t slot = 0;
-  ForEachAccepted(pattern, filter, [&](const platform::FoundEntry &entry) {
-    frame::StoreAnsiElement(array, slot++, entry.name, static_cast<uint32_t>(std::strlen(entry.name)));
-    return slot < count;  // a file added since the count finds no element
-  });
+  const char *name = names.bytes;
+  for (uint32_t slot = 0; slot < names.count; ++slot) {
+    const size_t length = std::strlen(name);
+    frame::StoreAnsiElement(array, slot, name, static_cast<uint32_t>(length));
+    name += length + 1;
+  }
   return array;
 }
 

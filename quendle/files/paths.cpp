@@ -1,5 +1,5 @@
-// paths.cpp -- path texts (name part, extension, type, trailing separator),
-// full paths and the current directory. Every path is worked on as a copy of
+// paths.cpp -- path texts (name part, extension, type, trailing separator)
+// and full paths. Every path is worked on as a copy of
 // at most 260 characters, so a longer one is cut there first.
 #include <cstring>
 
@@ -10,8 +10,6 @@
 namespace {
 
 constexpr size_t kMaxPath = platform::kMaxPath;
-
-ByteString TextOrNull(const char *text) { return text && *text ? frame::NewTextString(text) : nullptr; }
 
 // The extension's dot: scanning back from the end, the last "." met before
 // any separator; null when a separator or the start comes first.
@@ -39,20 +37,20 @@ bool WantsSeparator(const char *path, size_t len) {
 QUENDLE_API ByteString QCALL GetFileName(const char *path) {
   files::PathBuffer copy;
   files::CopyPath(&copy, path);
-  return TextOrNull(files::NamePart(copy.text));
+  return frame::NewTextOrNull(files::NamePart(copy.text));
 }
 
 QUENDLE_API ByteString QCALL GetFileExt(const char *path) {
   files::PathBuffer copy;
   files::CopyPath(&copy, path);
-  return TextOrNull(ExtensionDot(copy.text));
+  return frame::NewTextOrNull(ExtensionDot(copy.text));
 }
 
 QUENDLE_API ByteString QCALL FileType(const char *path) {
   files::PathBuffer copy;
   files::CopyPath(&copy, path);
   const char *dot = std::strrchr(copy.text, '.');
-  return dot ? TextOrNull(dot + 1) : nullptr;
+  return dot ? frame::NewTextOrNull(dot + 1) : nullptr;
 }
 
 QUENDLE_API ByteString QCALL AddTrailingSlash(const char *path) {
@@ -63,22 +61,10 @@ QUENDLE_API ByteString QCALL AddTrailingSlash(const char *path) {
     copy.text[len] = platform::PathSeparator();
     copy.text[len + 1] = '\0';
   }
-  return TextOrNull(copy.text);
+  return frame::NewTextOrNull(copy.text);
 }
 
 QUENDLE_API ByteString QCALL GetNormalisedPath(const char *path) {
   char full[kMaxPath];
-  return platform::FullPathName(frame::TextOrEmpty(path), full, sizeof full) ? TextOrNull(full) : nullptr;
-}
-
-QUENDLE_API ByteString QCALL GetCurrentDir() {
-  char here[kMaxPath];
-  return platform::CurrentDirectory(here, sizeof here) ? TextOrNull(here) : nullptr;
-}
-
-QUENDLE_API int16_t QCALL SetCurrentDir(const char *path) {
-  if (!path || !*path) return 0;
-  files::PathBuffer copy;
-  files::CopyPath(&copy, path);
-  return platform::ChangeCurrentDirectory(copy.text) ? -1 : 0;
+  return platform::FullPathName(frame::TextOrEmpty(path), full, sizeof full) ? frame::NewTextOrNull(full) : nullptr;
 }

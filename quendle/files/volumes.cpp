@@ -1,5 +1,5 @@
-// volumes.cpp -- drive types, volume sizes, readiness, volume information and
-// network drives. A drive is named by the first character of a text; where a
+// volumes.cpp -- drive types, volume sizes and free space, readiness, volume
+// information and network drives. A drive is named by the first character of a text; where a
 // volume root is needed it is that character followed by ":\".
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +13,8 @@ namespace {
 
 constexpr uint64_t kCurrencyScale = 10000;
 constexpr double kBytesPerGig = 1073741824.0;
+constexpr double kMegsPerByte = 9.5367431640625e-7;     // 1 / 1048576
+constexpr double kGigsPerByte = 9.313225746154785e-10;  // 1 / 1073741824
 // Room for every root from A:\ to Z:\ many times over.
 constexpr uint32_t kDriveListCap = 511;
 // A share path longer than this gets no closing separator.
@@ -65,8 +67,6 @@ bool ReadVolume(const char *text, platform::VolumeInfo *info) {
   }
   return platform::VolumeInformation(DriveRoot(copy.text[0]).text, info);
 }
-
-ByteString TextOrNull(const char *text) { return text[0] ? frame::NewTextString(text) : nullptr; }
 
 // The request for a share as both mapping exports make it: flags from the two
 // switches, and the credentials passed only as far as they were given.
@@ -123,12 +123,12 @@ QUENDLE_API int16_t QCALL IsReady(const char *drive) {
 
 QUENDLE_API ByteString QCALL GetVolumeLabel(const char *drive) {
   platform::VolumeInfo info;
-  return ReadVolume(drive, &info) ? TextOrNull(info.label) : nullptr;
+  return ReadVolume(drive, &info) ? frame::NewTextOrNull(info.label) : nullptr;
 }
 
 QUENDLE_API ByteString QCALL GetVolumeFileSystem(const char *drive) {
   platform::VolumeInfo info;
-  return ReadVolume(drive, &info) ? TextOrNull(info.fileSystem) : nullptr;
+  return ReadVolume(drive, &info) ? frame::NewTextOrNull(info.fileSystem) : nullptr;
 }
 
 QUENDLE_API int32_t QCALL GetVolumeSerial(const char *drive) {
@@ -183,4 +183,16 @@ QUENDLE_API int32_t QCALL UnMapNetworkDrive(const char *drive, int16_t updatePro
   const char localName[] = {SkipBlanks(drive)[0], ':', '\0'};
   uint32_t flags = updateProfile ? platform::kConnectUpdateProfile : 0;
   return static_cast<int32_t>(platform::DisconnectNetworkDrive(localName, flags, force != 0));
+}
+
+QUENDLE_API double QCALL DiskFree(const char *drive) { return files::FreeSpace(drive); }
+
+QUENDLE_API double QCALL DiskFreeMeg(const char *drive) {
+  double bytes = files::FreeSpace(drive);
+  return bytes > 0.0 ? bytes * kMegsPerByte : 0.0;
+}
+
+QUENDLE_API double QCALL DiskFreeGig(const char *drive) {
+  double bytes = files::FreeSpace(drive);
+  return bytes > 0.0 ? bytes * kGigsPerByte : 0.0;
 }

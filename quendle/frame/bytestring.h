@@ -18,6 +18,9 @@ ByteString NewBinaryString(const void *bytes, uint32_t len);
 // empty (zero-length) ByteString.
 ByteString NewTextString(const char *text);
 
+// A text result, or null for a null or empty text.
+inline ByteString NewTextOrNull(const char *text) { return text && *text ? NewTextString(text) : nullptr; }
+
 // Byte length recorded in a ByteString's prefix; 0 for the null handle.
 uint32_t ByteStringLength(const char *handle);
 

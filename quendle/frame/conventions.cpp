@@ -1,6 +1,6 @@
 // conventions.cpp -- small exports that expose the library's calling
-// conventions to a host: ByteString lengths and slices, word and byte halves,
-// variant checks, the last system error and the callback probe.
+// conventions to a host: ByteString lengths and slices, variant checks, the
+// last system error and the callback probe.
 #include <cstring>
 
 #include "frame/bytestring.h"
@@ -40,11 +40,6 @@ QUENDLE_API int32_t QCALL SliceLeft(ByteString *str, int32_t count) {
   *str = sliced;
   return -1;
 }
-
-QUENDLE_API int32_t QCALL HiWord(int32_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value) >> 16); }
-QUENDLE_API int32_t QCALL HiByte(int16_t value) { return (static_cast<uint16_t>(value) >> 8) & 0xFF; }
-QUENDLE_API int16_t QCALL LoWord(int32_t value) { return static_cast<int16_t>(value & 0xFFFF); }
-QUENDLE_API int32_t QCALL LoByte(int16_t value) { return static_cast<uint16_t>(value) & 0xFF; }
 
 QUENDLE_API int16_t QCALL IsValidVariant(const QVariant *variant) {
   if (!variant) return -1;

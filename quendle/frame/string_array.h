@@ -17,6 +17,15 @@ namespace frame {
 // one without VT_ARRAY, or a null data word or array.
 QSafeArray *ArrayOfVariant(const QVariant *variant);
 
+// Whether the library may read an array's slots as string pointers, or as
+// variants: the feature says so and the slots have that size.
+inline bool HoldsStringSlots(const QSafeArray *array) {
+  return (array->fFeatures & QFADF_BSTR) && array->cbElements == sizeof(void *);
+}
+inline bool HoldsVariantSlots(const QSafeArray *array) {
+  return (array->fFeatures & QFADF_VARIANT) && array->cbElements == sizeof(QVariant);
+}
+
 // The lower bound of an array built for a caller's base: 0 for a base below 1,
 // else 1.
 int32_t ClampedBase(int32_t base);

@@ -145,6 +145,9 @@ QUENDLE_API ByteString QCALL AllocString(int32_t length, uint8_t fill);
 /* Removes the first count bytes of *str (by length, zero bytes kept): -1 done,
    0 refused (null reference, count < 1, nothing would remain, no memory). */
 QUENDLE_API int32_t QCALL SliceLeft(ByteString *str, int32_t count);
+
+/* ---- numbers: word and byte halves ------------------------------------- */
+
 /* Bits 16..31, 0..65535. */
 QUENDLE_API int32_t QCALL HiWord(int32_t value);
 /* Bits 8..15 of a 16-bit value, 0..255. */
@@ -153,6 +156,9 @@ QUENDLE_API int32_t QCALL HiByte(int16_t value);
 QUENDLE_API int16_t QCALL LoWord(int32_t value);
 /* Bits 0..7, 0..255. */
 QUENDLE_API int32_t QCALL LoByte(int16_t value);
+
+/* ---- frame: conventions ----------------------------------------------- */
+
 /* -1 when the variant's type word is valid (null pointer counts valid), else 0. */
 QUENDLE_API int16_t QCALL IsValidVariant(const QVariant *variant);
 /* Elements of the array a variant holds (rightmost dimension); 0 otherwise. */
@@ -167,7 +173,7 @@ QUENDLE_API ByteString QCALL Crash(ByteString *str);
 typedef void(QCALL *QFooCallback)(QOleChar *first, QOleChar *second);
 QUENDLE_API void QCALL Foo(QFooCallback callback);
 
-/* ---- codecs: password cipher and random numbers ----------------------- */
+/* ---- codecs: password cipher ------------------------------------------ */
 
 /* Enciphers length bytes of data in place; applying it twice restores them.
    mode 0 is the simple cipher, any other value the table cipher (keyed by
@@ -175,9 +181,14 @@ QUENDLE_API void QCALL Foo(QFooCallback callback);
    empty password, length <= 0). On a machine with more than one processor,
    the table cipher of 1 MiB or more runs a helper thread at the idle
    priority, which walks parts of the keystream ahead; the bytes are the
-   same, and the thread ends before the call returns. */
+   same. The call never waits for the thread: it ends by itself as soon as it
+   next runs, and until the process ends the library stays loaded however
+   often the host frees it. */
 QUENDLE_API int16_t QCALL EncryptString(char *data, int32_t length, const char *password,
                                         const char *secondKey, int16_t mode);
+
+/* ---- random: random numbers -------------------------------------------- */
+
 /* Seeds the per-thread LCG (0 seeds from the clock's milliseconds). */
 QUENDLE_API void QCALL Randomise(int16_t seed);
 /* LCG draw in [low, high] (bounds swapped when reversed; low == high draws nothing). */
@@ -261,7 +272,7 @@ QUENDLE_API int32_t QCALL BGRSplit(int32_t value, int16_t *red, int16_t *green, 
 /* Bytes 0 and 2 exchanged, byte 3 cleared. */
 QUENDLE_API int32_t QCALL BGRToRGB(int32_t value);
 
-/* ---- codecs: packing and string building ------------------------------- */
+/* ---- codecs: packing ---------------------------------------------------- */
 
 /* New 4-byte ByteString: the value's low byte, high byte, 0, 0. */
 QUENDLE_API ByteString QCALL Mki(int16_t value);
@@ -280,6 +291,8 @@ QUENDLE_API int32_t QCALL Cvl(const char *packed);
 QUENDLE_API float QCALL Cvf(const char *packed);
 /* Inverse of Mkd; 0.0 when null or shorter than 8 bytes. */
 QUENDLE_API double QCALL Cvd(const char *packed);
+
+/* ---- building: string building ----------------------------------------- */
 
 /* The Add functions are called as dest = AddX(&dest, ...). On success they
    free *destination, set it to null and return the new joined string, which
@@ -310,12 +323,15 @@ QUENDLE_API ByteString QCALL AddHugeBinaryString(ByteString *destination, ByteSt
    for a null text, a negative position or an empty result. */
 QUENDLE_API ByteString QCALL InsertString(const char *text, const char *insertion, int32_t position);
 
-/* ---- codecs: GUIDs and whole-file reading ------------------------------ */
+/* ---- codecs: GUIDs ------------------------------------------------------ */
 
 /* New text ByteString: a new GUID in upper-case hex, 32 digits for format 0,
    otherwise 36 characters grouped 8-4-4-4-12 with dashes, no braces; null on
    failure. */
 QUENDLE_API ByteString QCALL CreateGUID(int16_t format);
+
+/* ---- files: whole-file reading ----------------------------------------- */
+
 /* New binary ByteString with the file's bytes, at most maximum of them
    (maximum < 1: the whole file); null for an empty file (error 0) or on
    failure. *error (when given): 0 ok, 1 no name, 2 not found, 3 cannot be
@@ -374,6 +390,9 @@ QUENDLE_API ByteString QCALL Bin32(int32_t value);
    take 32); leading zeros dropped when trim is non-zero (0 then gives an
    empty ByteString). */
 QUENDLE_API ByteString QCALL DecToBin(int32_t value, int16_t trim);
+
+/* ---- numbers: byte-order rotations and greatest common divisors -------- */
+
 /* Swap the byte's halves / the 16-bit value's bytes / reverse the 32-bit
    value's bytes, in place; return the new value (0 for a null pointer). */
 QUENDLE_API uint8_t QCALL RotateByte(uint8_t *value);
@@ -453,6 +472,9 @@ QUENDLE_API int32_t QCALL InStrSet(const char *text, const char *set);
 QUENDLE_API int32_t QCALL StrCSpan(const char *text, const char *set);
 /* -1 when InStrSet finds a byte, else 0. */
 QUENDLE_API int32_t QCALL InStrSetBool(const char *text, const char *set);
+
+/* ---- numbers: larger and smaller --------------------------------------- */
+
 /* The larger (smaller) of two signed values. */
 QUENDLE_API int32_t QCALL Max(int32_t a, int32_t b);
 QUENDLE_API int32_t QCALL Min(int32_t a, int32_t b);
@@ -943,7 +965,7 @@ QUENDLE_API ByteString QCALL Rot13(char *text);
    one with nothing after it, or one with no body text. */
 QUENDLE_API ByteString QCALL RTFGetHeader(const char *document, int32_t *length);
 
-/* ---- dates: numeric helpers, shifts, rotations and nibble packing --------- */
+/* ---- numbers: rounding and parts, shifts, rotations and bit packing ------ */
 
 /* floor(value * 10^decimals + 0.5) / 10^decimals: halves round toward plus
    infinity (-2.5 gives -2); decimals may be negative (1234, -2 gives 1200). */
@@ -984,11 +1006,14 @@ QUENDLE_API ByteString QCALL BitPack(const char *text, int32_t maximum);
    byte (at most maximum bytes when maximum is 1 or more); a low half of 0
    adds nothing, a high half of 0 reads as "/". Null for null or empty. */
 QUENDLE_API ByteString QCALL BitUnPack(const char *data, int32_t maximum);
+
+/* ---- text: one character throughout ------------------------------------- */
+
 /* -1 when every byte of the text equals the first byte of character, else 0;
    an empty text gives -1 only with an empty character. Nulls count as empty. */
 QUENDLE_API int32_t QCALL IsAllChar(const char *text, const char *character);
 
-/* ---- frame: variant and array dumper --------------------------------- */
+/* ---- commands: variant and array dumper ------------------------------- */
 
 /* Writes a description of the variant to the console (opened first): by value
    or by reference, the type word when verbose is non-zero, and the value, or
@@ -1079,10 +1104,13 @@ QUENDLE_API int32_t QCALL MatchCIDR(const char *address, const char *network);
    any part when it is "*", and a number of 1 to 3 digits by "?" (any digit),
    "*xy" (the last digits) or "x*" (the first digits). */
 QUENDLE_API int32_t QCALL IPMatch(const char *pattern, const char *address);
+
+/* ---- system: the calling process --------------------------------------- */
+
 /* The calling process's identifier. */
 QUENDLE_API int32_t QCALL GetPID(void);
 
-/* ---- text: number grouping, word wrap and user-interface helpers ------- */
+/* ---- text: number grouping and word wrap -------------------------------- */
 
 /* New ByteString: value written with ten decimals, then grouped by "," in
    threes before the point and cut (not rounded) to decimals places (none when
@@ -1098,6 +1126,9 @@ QUENDLE_API ByteString QCALL CommaStr(const char *number, int16_t decimals);
    end of its line) or else inside the word. *lines (when not null) gets the
    number of lines. Null with 0 lines for an empty text or width < 1. */
 QUENDLE_API ByteString QCALL WordWrap(const char *text, int32_t width, int32_t *lines);
+
+/* ---- system: user-interface helpers ------------------------------------ */
+
 /* Puts a screen image on the clipboard by simulating the Print Screen key. */
 QUENDLE_API void QCALL PrintScreen(void);
 /* -1 when the edit control can undo (CanUndo) or redo (CanRedo), else 0. */
@@ -1287,11 +1318,14 @@ QUENDLE_API int32_t QCALL IsLeapYear(int16_t year);
 /* The English ordinal suffix of number ("st", "nd", "rd", "th"; 11, 12, 13,
    111... give "th"), or "xx" below 1; the caller frees it. */
 QUENDLE_API ByteString QCALL NumOrd(int16_t number);
+
+/* ---- system: the calling process --------------------------------------- */
+
 /* Suspends the calling thread for 1..32767 milliseconds; 0 or less returns
    at once. */
 QUENDLE_API void QCALL WinSleep(int16_t milliseconds);
 
-/* ---- frame: command dispatcher ---------------------------------------- */
+/* ---- commands: command dispatcher ------------------------------------- */
 
 /* The entry point the system's DLL runner calls (rundll32 quendle.dll,Run
    <command text>; quendle-run on Linux): opens the console, cuts the first
@@ -1313,7 +1347,8 @@ QUENDLE_API void QCALL Run(int32_t window, int32_t instance, const char *command
    count > 0, count beyond the bytes still due). CipherEnd frees the handle:
    -1 when all length bytes were fed, 0 when some were not or for a null
    handle. A table-cipher handle of 1 MiB or more keeps EncryptString's
-   helper thread (see there) from its first feed until CipherEnd. */
+   helper thread (see there) from its first feed until CipherEnd, which never
+   waits for it. */
 typedef struct QuendleCipher QuendleCipher;
 QUENDLE_API QuendleCipher *QCALL CipherStart(const char *password, const char *secondKey, int16_t mode,
                                              int32_t length);
@@ -1359,5 +1394,55 @@ QUENDLE_API QuendleRle *QCALL RLEDecoderStart(void);
 QUENDLE_API int32_t QCALL RLEDecoderFeed(QuendleRle *stream, const char *input, int32_t count, int32_t *used,
                                          char *output, int32_t capacity);
 QUENDLE_API int16_t QCALL RLEStreamEnd(QuendleRle *stream);
+
+/* Extension: a container's bitmap found again in a document that a word
+   processor or a picture program has re-saved. document is a ByteString
+   (length from its prefix) holding a whole file: a BMP or PNG picture, an
+   ODT or DOCX package (ZIP; pictures under Pictures/ or a media/ folder) or
+   an RTF document (\pngblip pictures first, then \wmetafile8 bitmap records,
+   then \wbitmap and \dibitmap data, hexadecimal or \bin). Each picture is
+   read until one holds a container: exactly two colours, whichever way round
+   they are stored (the header marker at the start of the data decides), and
+   the pixel size of a container's bitmap. Interlaced PNG, run-length or
+   embedded BMP compression, ZIP64 and encrypted members are refused.
+   On success (0) *result receives a new ByteString: the container's bitmap
+   as the encrypting side wrote it (BMPToString reads it; a bitmap that is
+   already the container's own comes back byte for byte). A re-saved picture
+   no longer records the data length, which the zero padding at the end of
+   its rows leaves open by a few bytes: the shortest is taken, unless password
+   (with tableKey, the payload cipher's second key as EncryptString takes it)
+   settles it, which it does when the header says the payload is a run-length
+   stream. password and tableKey may be null or empty.
+   Failures, *result null: 1 not a BMP, PNG, ZIP package or RTF document
+   (also for a null document or result); 2 no picture in it holds a
+   container; 3 a picture holds the container's header at another pixel size
+   (scaled or resampled); 4 it holds the container at one pixel per bit but
+   in more than two colours (recoloured); 5 it holds the container's first
+   bits one to one but not a container's pixel size (cropped); 6 the document
+   or the picture is damaged (a record outside the file, a wrong CRC, image
+   data that does not expand to the rows); 7 a picture of a kind refused
+   above; 8 out of memory. When several pictures fail, the code is the one
+   that says most about the container (3 to 5, then 8, then 6 and 7, then 2).
+   found, when not null, receives QRESAVED_FOUND_COUNT values about the
+   picture the result is about (0 where nothing was read): the document kind
+   (1 BMP, 2 PNG, 3 ZIP package, 4 RTF), the picture kind (1 BMP or DIB,
+   2 PNG, 3 bitmap of a metafile record), its width and height in pixels, the
+   colours it holds (counting stops at 256) and, on success, -1 when the data
+   length is certain (recorded, or settled by the password) or 0 when it is
+   the shortest the picture allows. The caller's old *result is freed. Memory
+   peaks at the document, the bitmap and, for a PNG or metafile kept as
+   hexadecimal text or inside a package, that picture's bytes. Keeps no state
+   between calls. */
+enum {
+  QRESAVED_FOUND_DOCUMENT = 0,
+  QRESAVED_FOUND_PICTURE = 1,
+  QRESAVED_FOUND_WIDTH = 2,
+  QRESAVED_FOUND_HEIGHT = 3,
+  QRESAVED_FOUND_COLOURS = 4,
+  QRESAVED_FOUND_LENGTH_SURE = 5,
+  QRESAVED_FOUND_COUNT = 6
+};
+QUENDLE_API int32_t QCALL ResavedToBMP(const char *document, const char *password, const char *tableKey,
+                                       ByteString *result, int32_t *found);
 
 #endif /* QUENDLE_H */

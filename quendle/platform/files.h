@@ -12,6 +12,7 @@
 #ifndef QUENDLE_PLATFORM_FILES_H
 #define QUENDLE_PLATFORM_FILES_H
 
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -88,6 +89,17 @@ FileSearch *FindFirstEntry(const char *pattern, FoundEntry *found);
 // The next matching entry; false when there are no more.
 bool FindNextEntry(FileSearch *search, FoundEntry *found);
 void EndSearch(FileSearch *search);
+
+// Lists the files a search pattern finds in one pass, asking no more than a
+// list of names needs: each entry's name goes to wanted() first, and only
+// for a name it wants does the search find out whether the entry is a
+// directory. The names of the files (not directories) among them go to
+// take(), in the order FindFirstEntry and FindNextEntry report them, until
+// take() returns false. False, with the error saying why, when the search
+// finds no entry at all, as FindFirstEntry.
+using NameTest = bool (*)(const char *name, void *context);
+using NameTaker = bool (*)(const char *name, size_t length, void *context);
+bool ListFileNames(const char *pattern, NameTest wanted, NameTaker take, void *context);
 
 // ---- temporary directory, drives, free space ---------------------------------
 

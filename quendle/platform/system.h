@@ -1,5 +1,6 @@
 // system.h -- process-level services: the thread's last system error, module
-// file names and the wall clock. The clock can be pinned by tests.
+// file names, keeping the library loaded, and the wall clock. The clock can be
+// pinned by tests.
 #ifndef QUENDLE_PLATFORM_SYSTEM_H
 #define QUENDLE_PLATFORM_SYSTEM_H
 
@@ -18,6 +19,11 @@ void RecordLastError(uint32_t code);
 // Copies at most cap - 1 bytes plus a terminator; returns the length, 0 on failure.
 uint32_t LibraryFileName(char *buf, uint32_t cap);
 uint32_t ModuleFileName(intptr_t module, char *buf, uint32_t cap);
+
+// Keeps the library loaded until the process ends, however often its host
+// frees it: for a thread of the library's that may still be running when the
+// host lets go. Calling it again does nothing more.
+void KeepLibraryLoaded();
 
 // Milliseconds field (0..999) of the current UTC time.
 uint32_t UtcMilliseconds();

@@ -2,6 +2,7 @@
 // stripping either end, case changes, reversal, filling, exchanging two
 // strings, tails from an occurrence, and filtering a string array.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,27 +20,34 @@ constexpr uint64_t kMaxResultLength = 0x7FFFFFF0u;
 
 size_t Length(const char *text) { return text ? std::strlen(text) : 0; }
 
-ByteString NewText(const char *bytes, size_t len) { return frame::NewBinaryString(bytes, static_cast<uint32_t>(len)); }
+ByteString NewText(const char *bytes, size_t len) {
+  return len > kMaxResultLength ? nullptr : frame::NewBinaryString(bytes, static_cast<uint32_t>(len));
+}
 
 // Case changes touch the ASCII letters only, as the runtime's in-place
-// lower- and upper-casing does in the default locale.
-void LowerInPlace(char *p, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (p[i] >= 'A' && p[i] <= 'Z') p[i] = static_cast<char>(p[i] + ('a' - 'A'));
+// lower- and upper-casing does in the default locale. Each copies and
+// converts in one sweep the compiler can turn into vector code.
+void LowerCopy(char *out, const char *in, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(in[i]);
+    out[i] = static_cast<char>(static_cast<unsigned char>(c - 'A') < 26 ? c + ('a' - 'A') : c);
+  }
 }
-void UpperInPlace(char *p, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (p[i] >= 'a' && p[i] <= 'z') p[i] = static_cast<char>(p[i] - ('a' - 'A'));
+void UpperCopy(char *out, const char *in, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(in[i]);
+    out[i] = static_cast<char>(static_cast<unsigned char>(c - 'a') < 26 ? c - ('a' - 'A') : c);
+  }
 }
 
-ByteString ConvertedCopy(const char *text, void (*convert)(char *, size_t)) {
+ByteString ConvertedCopy(const char *text, void (*convert)(char *, const char *, size_t)) {
   size_t n = std::strlen(text);
-  ByteString copy = NewText(text, n);
-  if (copy) convert(copy, n);
+  ByteString copy = NewText(nullptr, n);
+  if (copy) convert(copy, text, n);
   return copy;
 }
 
-void ConvertReference(ByteString *reference, void (*convert)(char *, size_t)) {
+void ConvertReference(ByteString *reference, void (*convert)(char *, const char *, size_t)) {
   if (!reference || !*reference) return;
   ByteString copy = ConvertedCopy(*reference, convert);
   if (!copy) return;  // the caller keeps the string it had
@@ -79,6 +87,33 @@ ByteString StripRight(const char *text, bool noStripper, Strip strip) {
   return NewText(text, n - TrailingRun(text, n, strip));
 }
 
+// Items noted one after another in a heap block that doubles as it fills;
+// plain values only. Freed when it goes.
+template <typename Item>
+struct GrowingList {
+  Item *items = nullptr;
+  size_t count = 0;
+  size_t capacity = 0;
+  GrowingList() = default;
+  GrowingList(const GrowingList &) = delete;
+  GrowingList &operator=(const GrowingList &) = delete;
+  ~GrowingList() { std::free(items); }
+
+  // False when memory runs out.
+  bool Add(const Item &item) {
+    if (count == capacity) {
+      const size_t wanted = capacity ? capacity * 2 : 1024;
+      if (wanted > SIZE_MAX / sizeof(Item)) return false;
+      auto *grown = static_cast<Item *>(std::realloc(items, wanted * sizeof(Item)));
+      if (!grown) return false;
+      items = grown;
+      capacity = wanted;
+    }
+    items[count++] = item;
+    return true;
+  }
+};
+
 bool IsWordSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // An element of a string array, or the string of a variant element (held
@@ -108,33 +143,47 @@ char *FilterElementText(QSafeArray *array, int32_t index, bool variants, uint32_
 
 QUENDLE_API ByteString QCALL Replace(const char *text, const char *sought, const char *replacement) {
   size_t n = Length(text);
-  if (n == 0) return nullptr;
+  if (n == 0 || n > kMaxResultLength) return nullptr;
   size_t soughtLength = Length(sought);
   if (soughtLength == 0) return NewText(text, n);
   size_t replacementLength = Length(replacement);
   // Occurrences do not overlap: each search resumes right after the last one,
   // so a replacement containing the sought text is never searched again.
-  const char *end = text + n;
-  auto next = [&](const char *from) {
-    return text::FindBytes(from, static_cast<size_t>(end - from), sought, soughtLength, text::Case::kExact);
-  };
-  uint64_t count = 0;
-  for (const char *at = next(text); at; at = next(at + soughtLength)) ++count;
-  if (count == 0) return NewText(text, n);
-  uint64_t resultLength = n - count * soughtLength + count * replacementLength;
+  text::OccurrenceScan scan = text::StartOccurrenceScan(text, n, sought, soughtLength);
+  if (replacementLength == soughtLength) {
+    // The result is as long as the text: a copy, overwritten where they occur.
+    ByteString result = NewText(text, n);
+    if (!result) return nullptr;
+    for (const char *at = text::NextOccurrence(&scan); at; at = text::NextOccurrence(&scan))
+      std::memcpy(result + (at - text), replacement, replacementLength);
+    return result;
+  }
+  // Otherwise one pass notes where they occur; the result is then made once
+  // at its length and filled from the text and the replacement.
+  // A growing result stops as soon as it would pass the longest one.
+  const size_t mostOccurrences = replacementLength > soughtLength
+                                     ? static_cast<size_t>((kMaxResultLength - n) / (replacementLength - soughtLength))
+                                     : n;
+  // Offsets fit 32 bits: texts are never longer than a result may be.
+  GrowingList<uint32_t> found;
+  for (const char *at = text::NextOccurrence(&scan); at; at = text::NextOccurrence(&scan))
+    if (found.count == mostOccurrences || !found.Add(static_cast<uint32_t>(at - text))) return nullptr;
+  if (found.count == 0) return NewText(text, n);
+  const uint64_t resultLength = n - uint64_t{found.count} * soughtLength + uint64_t{found.count} * replacementLength;
   if (resultLength == 0 || resultLength > kMaxResultLength) return nullptr;
-  ByteString result = frame::NewBinaryString(nullptr, static_cast<uint32_t>(resultLength));
+  ByteString result = NewText(nullptr, static_cast<size_t>(resultLength));
   if (!result) return nullptr;
   char *out = result;
-  const char *from = text;
-  for (const char *at = next(text); at; at = next(from)) {
-    std::memcpy(out, from, static_cast<size_t>(at - from));
+  size_t from = 0;
+  for (size_t i = 0; i < found.count; ++i) {
+    const size_t at = found.items[i];
+    std::memcpy(out, text + from, at - from);
     out += at - from;
     if (replacementLength) std::memcpy(out, replacement, replacementLength);
     out += replacementLength;
     from = at + soughtLength;
   }
-  std::memcpy(out, from, static_cast<size_t>(end - from));
+  std::memcpy(out, text + from, n - from);
   return result;
 }
 
@@ -142,9 +191,13 @@ QUENDLE_API ByteString QCALL ReplaceChar(const char *text, const char *sought, c
   if (!text || !sought || !replacement) return nullptr;
   size_t n = std::strlen(text);
   if (n == 0) return nullptr;
-  ByteString copy = NewText(text, n);
   // Zero for either byte changes nothing: ReplaceChar never deletes.
-  if (copy && *sought && *replacement) std::replace(copy, copy + n, *sought, *replacement);
+  if (!*sought || !*replacement) return NewText(text, n);
+  ByteString copy = NewText(nullptr, n);
+  if (!copy) return nullptr;
+  const char from = *sought, to = *replacement;
+  // Copied and changed in one sweep the compiler can turn into vector code.
+  for (size_t i = 0; i < n; ++i) copy[i] = text[i] == from ? to : text[i];
   return copy;
 }
 
@@ -168,10 +221,10 @@ QUENDLE_API ByteString QCALL StripRStr(const char *text, const char *set) {
   return StripRight(text, !set || !*set, [&](unsigned char c) { return text::Contains(bytes, c); });
 }
 
-QUENDLE_API ByteString QCALL LowerStr(const char *text) { return text ? ConvertedCopy(text, LowerInPlace) : nullptr; }
-QUENDLE_API ByteString QCALL UpperStr(const char *text) { return text ? ConvertedCopy(text, UpperInPlace) : nullptr; }
-QUENDLE_API void QCALL Lower(ByteString *reference) { ConvertReference(reference, LowerInPlace); }
-QUENDLE_API void QCALL Upper(ByteString *reference) { ConvertReference(reference, UpperInPlace); }
+QUENDLE_API ByteString QCALL LowerStr(const char *text) { return text ? ConvertedCopy(text, LowerCopy) : nullptr; }
+QUENDLE_API ByteString QCALL UpperStr(const char *text) { return text ? ConvertedCopy(text, UpperCopy) : nullptr; }
+QUENDLE_API void QCALL Lower(ByteString *reference) { ConvertReference(reference, LowerCopy); }
+QUENDLE_API void QCALL Upper(ByteString *reference) { ConvertReference(reference, UpperCopy); }
 
 QUENDLE_API ByteString QCALL StrRev(const char *text) {
   if (!text) return nullptr;
@@ -237,25 +290,27 @@ QUENDLE_API QVariant *QCALL Filter(QVariant *result, const QVariant *source, con
   bool variants = (array->fFeatures & QFADF_VARIANT) != 0;
   if (!variants && !(array->fFeatures & QFADF_BSTR)) return result;
 
-  // Both passes apply the same selection, so the array is made at its size.
-  auto select = [&](auto keep) {
-    uint32_t selected = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-      uint32_t len = 0;
-      char *element = FilterElementText(array, lower + static_cast<int32_t>(i), variants, &len);
-      if (!element) continue;
-      bool found = ignoreCase ? text::FindTextIgnoringCase(element, match) != 0 : text::FindText(element, match) != 0;
-      if (found == (include != 0)) keep(selected++, element, len);
-      std::free(element);
-    }
-    return selected;
+  // One pass reads and tests every element and keeps the selected ones'
+  // texts; the array is then made at their number and filled in order.
+  struct Kept {
+    char *text;
+    uint32_t length;
   };
-  uint32_t selected = select([](uint32_t, const char *, uint32_t) {});
-  if (selected == 0) return result;
-  QSafeArray *filtered = frame::NewStringArray(0, selected);
-  if (!filtered) return result;
-  select([filtered](uint32_t slot, const char *element, uint32_t len) {
-    frame::StoreAnsiElement(filtered, slot, element, len);
-  });
-  return frame::ReturnStringArray(result, filtered);
+  GrowingList<Kept> kept;
+  bool roomy = true;
+  for (uint32_t i = 0; i < count && roomy; ++i) {
+    uint32_t len = 0;
+    char *element = FilterElementText(array, lower + static_cast<int32_t>(i), variants, &len);
+    if (!element) continue;
+    bool found = ignoreCase ? text::FindTextIgnoringCase(element, match) != 0 : text::FindText(element, match) != 0;
+    const bool selected = found == (include != 0);
+    if (selected && !kept.Add({element, len})) roomy = false;
+    if (!selected || !roomy) std::free(element);
+  }
+  QSafeArray *filtered = roomy && kept.count ? frame::NewStringArray(0, static_cast<uint32_t>(kept.count)) : nullptr;
+  for (size_t slot = 0; slot < kept.count; ++slot) {
+    if (filtered) frame::StoreAnsiElement(filtered, static_cast<uint32_t>(slot), kept.items[slot].text, kept.items[slot].length);
+    std::free(kept.items[slot].text);
+  }
+  return filtered ? frame::ReturnStringArray(result, filtered) : result;
 }

@@ -1,6 +1,5 @@
-// ipv4.cpp -- IPv4 address text and 32-bit address values, network matching
-// by prefix length (MatchCIDR) and by wildcard pattern (IPMatch), and the
-// process identifier that access-list hosts log beside them.
+// ipv4.cpp -- IPv4 address text and 32-bit address values, and network
+// matching by prefix length (MatchCIDR) and by wildcard pattern (IPMatch).
 #include "text/ipv4.h"
 
 #include <cmath>
@@ -8,7 +7,6 @@
 #include <cstring>
 
 #include "frame/bytestring.h"
-#include "platform/sysinfo.h"
 #include "text/split.h"
 
 namespace text {
@@ -172,5 +170,3 @@ QUENDLE_API int32_t QCALL IPMatch(const char *pattern, const char *address) {
   text::FreeList(&addressParts, addressCount);
   return match ? text::kMatch : 0;
 }
-
-QUENDLE_API int32_t QCALL GetPID(void) { return static_cast<int32_t>(platform::CurrentProcessId()); }

@@ -22,6 +22,28 @@ const char *FindBytes(const char *text, size_t textLength, const char *sought, s
 const char *FindLastBytes(const char *text, size_t textLength, const char *sought, size_t soughtLength,
                           Case rule);
 
+// Every exact occurrence of a sought text in a text, left to right and not
+// overlapping (each found after the end of the one before), with the search
+// set up once for the whole text. A sweep many bytes at a time finds the
+// places where the first and last bytes match; a text that offers too many
+// such places in vain goes on with the two-way search, so the cost stays
+// linear. Both texts are the caller's and must outlive the scan.
+struct OccurrenceScan {
+  const char *text, *sought;
+  size_t textLength, soughtLength;
+  // The scan's own state.
+  size_t split, period, remembered;  // the two-way search's view of sought
+  size_t resume;                     // where the next occurrence may start
+  size_t block;                      // the first place the sweep has not looked at
+  uint64_t pending;                  // places before block left to check, bit 0 for block - 64
+  size_t checkedInVain;              // bytes compared at places that were no occurrence
+  bool twoWay;
+};
+OccurrenceScan StartOccurrenceScan(const char *text, size_t textLength, const char *sought, size_t soughtLength);
+// The next occurrence, null once there are no more (and for an empty sought
+// text).
+const char *NextOccurrence(OccurrenceScan *scan);
+
 // 1-based position of the first exact occurrence of sought in text; 0 when
 // either is null or empty, or when there is none.
 int32_t FindText(const char *text, const char *sought);

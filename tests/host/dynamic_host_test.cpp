@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "library_loader.h"
 #include "quendle.h"
@@ -75,6 +77,31 @@ TEST_F(DynamicHost, EnciphersAndDeciphersThroughPointers) {
   EXPECT_EQ(encrypt(data, sizeof data, "s3cret!", nullptr, 1), -1);
   EXPECT_EQ(std::memcmp(data, original, sizeof data), 0);
   EXPECT_EQ(encrypt(data, sizeof data, "", nullptr, 1), 0);
+}
+
+// The table cipher's helper thread may still be running after its cipher
+// ended, so once a cipher has had one, freeing the library leaves it loaded.
+TEST_F(DynamicHost, StaysLoadedOnceACipherHasHadAHelperThread) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor: no cipher gets a helper thread";
+  host::CloseLibrary(library_);
+  library_ = nullptr;
+  if (host::IsLoaded(host::LibraryPath())) GTEST_SKIP() << "the library stays loaded here anyway";
+
+  std::string message;
+  library_ = host::OpenLibrary(host::LibraryPath(), &message);
+  ASSERT_NE(library_, nullptr) << message;
+  auto start = Bind<void *(QCALL *)(const char *, const char *, int16_t, int32_t)>("CipherStart");
+  auto feed = Bind<int16_t(QCALL *)(void *, char *, int32_t)>("CipherFeed");
+  auto end = Bind<int16_t(QCALL *)(void *)>("CipherEnd");
+  ASSERT_TRUE(start && feed && end);
+  std::vector<char> firstPiece(4096, 'x');
+  void *cipher = start("helper pw", nullptr, 1, 4 << 20);  // long enough for a helper
+  ASSERT_NE(cipher, nullptr);
+  EXPECT_EQ(feed(cipher, firstPiece.data(), static_cast<int32_t>(firstPiece.size())), -1);
+  EXPECT_EQ(end(cipher), 0);
+  host::CloseLibrary(library_);
+  library_ = nullptr;
+  EXPECT_TRUE(host::IsLoaded(host::LibraryPath()));
 }
 
 TEST_F(DynamicHost, UnlistedInternalsAreNotExported) {

@@ -14,6 +14,8 @@ void *OpenLibrary(const std::string &path, std::string *message);
 // The export's address by its plain name; null when it is not exported.
 void *FindExport(void *library, const char *name);
 void CloseLibrary(void *library);
+// Whether the library is loaded in this process (by anyone).
+bool IsLoaded(const std::string &path);
 // Frees a string the library returned, with the platform's string release
 // (oleaut32 on Windows, the library's own export on Linux).
 void FreeString(void *library, void *str);

@@ -24,6 +24,12 @@ void *OpenLibrary(const std::string &path, std::string *message) {
 void *FindExport(void *library, const char *name) { return dlsym(library, name); }
 void CloseLibrary(void *library) { dlclose(library); }
 
+bool IsLoaded(const std::string &path) {
+  void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (library) dlclose(library);
+  return library != nullptr;
+}
+
 void FreeString(void *library, void *str) {
   auto release = reinterpret_cast<void (*)(void *)>(dlsym(library, "SysFreeString"));
   if (release) release(str);

@@ -22,6 +22,8 @@ void *FindExport(void *library, const char *name) {
 
 void CloseLibrary(void *library) { FreeLibrary(static_cast<HMODULE>(library)); }
 
+bool IsLoaded(const std::string &path) { return GetModuleHandleA(path.c_str()) != nullptr; }
+
 void FreeString(void *, void *str) { SysFreeString(static_cast<BSTR>(str)); }
 
 }  // namespace host

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -28,9 +29,9 @@
 #include "paths.h"
 #include "pipeline.h"
 #include "platform/files.h"
-#include "platform/replace.h"
 #include "report.h"
 #include "rtf.h"
+#include "sink.h"
 #include "streaming.h"
 #include "../support/scratch_dir.h"
 
@@ -335,18 +336,19 @@ TEST_F(StreamPayloadTest, WritesTheEncipheredPayloadOnlyWhenTheFileIsAsCounted) 
     const uint32_t payloadLength = c.compressed ? 8 + c.encodedCount : size;
     QuendleCipher *cipher = exports->cipherStart("password", "580764105573", -1, static_cast<int32_t>(payloadLength));
     ASSERT_NE(cipher, nullptr);
-    os::Replacement *output = os::BeginReplacement(Path("out.bin").c_str());
-    ASSERT_NE(output, nullptr);
+    pixveil::ProblemDetail detail;
+    auto output = std::make_unique<pixveil::Sink>(Path("out.bin"), "in.bin", &detail);
+    ASSERT_EQ(output->Open(), pixveil::kOk);
     const pixveil::ErrorCode code =
-        pixveil::StreamPayload(*exports, {size, c.compressed, c.encodedCount}, file.get(), cipher, output);
+        pixveil::StreamPayload(*exports, {size, c.compressed, c.encodedCount}, file.get(), cipher, output.get());
     exports->cipherEnd(cipher);
     EXPECT_EQ(code, c.code);
     if (code != pixveil::kOk) {
-      os::AbandonReplacement(output);
+      output.reset();
       EXPECT_FALSE(Exists(Path("out.bin")));
       continue;
     }
-    ASSERT_TRUE(os::CommitReplacement(output));
+    ASSERT_EQ(output->Commit(), pixveil::kOk);
     std::string expected = c.compressed ? std::string(stream.get(), stream.size()) : counted;
     ASSERT_EQ(EncryptString(&expected[0], static_cast<int32_t>(expected.size()), "password", "580764105573", -1), -1);
     std::ifstream written(Path("out.bin"), std::ios::binary);

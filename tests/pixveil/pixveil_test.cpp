@@ -17,6 +17,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/mount.h>
+
 #include <csignal>
 #endif
 
@@ -97,10 +99,11 @@ class PixveilTest : public ::testing::Test {
   }
 
   RunResult Run(const std::vector<std::string> &arguments, const std::string &input = "",
-                const std::vector<std::pair<std::string, std::string>> &environment = {}) const {
+                const std::vector<std::pair<std::string, std::string>> &environment = {},
+                const std::string &outputFile = "") const {
     auto entries = way_;
     entries.insert(entries.end(), environment.begin(), environment.end());
-    return tooltest::RunProgram(tooltest::ToolPath(), arguments, Dir(), input, entries);
+    return tooltest::RunProgram(tooltest::ToolPath(), arguments, Dir(), input, entries, outputFile);
   }
   // Later runs work the given way (see kWays).
   void Use(const std::vector<std::pair<std::string, std::string>> &way) { way_ = way; }
@@ -242,19 +245,15 @@ TEST_F(PixveilTest, AbsolutePathsAreNotSwitchesOnLinux) {
 #endif
 }
 
-TEST_F(PixveilTest, BmpFollowedByLettersIsABackgroundColour) {
-  Write("a.txt", "hello");
-  RunResult result = Run({"a.txt", kPassword, "/BMPX", "/Q"});
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_TRUE(Exists("a.txt.rtf"));
-  EXPECT_FALSE(Exists("a.txt.bmp"));
-}
-
-TEST_F(PixveilTest, EmptyFilesAreSkippedSilently) {
+TEST_F(PixveilTest, EmptyFilesAreSkippedWithANoteButNoFailure) {
   Write("empty.txt", "");
   RunResult result = Run({"empty.txt", kPassword});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.output, EncryptHeading("empty.txt") + kSq + " empty.txt - 0 Byte(s)\n");
+  EXPECT_EQ(result.output, EncryptHeading("empty.txt") + kSq + " empty.txt - 0 Byte(s)\n" + kSq +
+                               " \"empty.txt\" is empty (0 bytes): skipped\n");
+  RunResult quiet = Run({"empty.txt", kPassword, "/Q"});
+  EXPECT_EQ(quiet.exitCode, 0);
+  EXPECT_EQ(quiet.output, "");
   EXPECT_EQ(Files(), std::vector<std::string>{"empty.txt"});
 }
 
@@ -553,7 +552,7 @@ TEST_F(PixveilTest, MemoryCautionOnlyWhereWholeFilesAreHeld) {
     SCOPED_TRACE(way.title);
     Use(way.environment);
     RunResult result = Run({"big.bin", kPassword, "/D", "/Q"});
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.output, &way == kWays ? "" : caution);
   }
 }
@@ -581,7 +580,7 @@ TEST_F(PixveilTest, InputsTooLargeForAContainerAreRefusedAtOnce) {
     std::vector<std::string> arguments = {"big.bin", kPassword, "/Y"};
     arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
     RunResult result = Run(arguments);
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 3);
     EXPECT_NE(result.output.find(ErrorLine(26)), std::string::npos) << result.output;
     EXPECT_EQ(result.output.find("Saving"), std::string::npos) << "nothing is announced that is not done";
     EXPECT_EQ(Files(), std::vector<std::string>{"big.bin"});
@@ -662,7 +661,7 @@ TEST_F(PixveilTest, LongestStoredNameIsUsedInFull) {
 struct HostileCase {
   const char *title;
   std::string file;
-  int code;
+  std::string line;  // the error line the file ends with
 };
 
 ContainerSpec Named(const std::string &name) {
@@ -699,37 +698,51 @@ TEST_F(PixveilTest, HostileContainersAreRefusedWithTheirCode) {
   std::string rtf = tooltest::WrapInRtf(goodBmp, "x");
   std::string truncatedRtf = rtf.substr(0, rtf.size() - 6);  // image cut, header whole
   std::string headerCut = rtf.substr(0, rtf.find(".D9Yc3Batg19q") + 20);
+  // How much of each cut image is left.
+  const size_t imageInRtf = rtf.find(goodBmp);
+  ASSERT_NE(imageInRtf, std::string::npos);
+  auto cutShort = [](size_t present, size_t whole) {
+    return kSq + " Error: \"victim.bin\" is cut short: only " + std::to_string(present) + " of the image's " +
+           std::to_string(whole) + " bytes are there\n";
+  };
+  // Long enough that its first half holds the header, short enough that no
+  // size needs a thousands comma.
+  ContainerSpec longer = Named("x.txt");
+  longer.payload = std::string(600, 'p');
+  const std::string longerBmp = tooltest::BuildBmpContainer(longer);
 
   const std::vector<HostileCase> cases = {
-      {"plain text", "just some text\n", 11},
-      {"bitmap without marker", tooltest::BuildBitmap(std::string(300, 'q')), 1},
-      {"name climbing out", tooltest::BuildBmpContainer(Named("../escape.txt")), 17},
-      {"name with a directory", tooltest::BuildBmpContainer(Named("sub/escape.txt")), 17},
-      {"name with a backslash", tooltest::BuildBmpContainer(Named("sub\\escape.txt")), 17},
-      {"name with a drive", tooltest::BuildBmpContainer(Named("C:escape.txt")), 17},
-      {"name dot dot", tooltest::BuildBmpContainer(Named("..")), 17},
-      {"name dot", tooltest::BuildBmpContainer(Named(".")), 17},
-      {"empty name", tooltest::BuildBmpContainer(Named("")), 17},
-      {"name with a terminal escape", tooltest::BuildBmpContainer(Named("x\x1b]0;owned\x07.txt")), 17},
-      {"name with a line break", tooltest::BuildBmpContainer(Named("a\nb.txt")), 17},
-      {"name with DEL", tooltest::BuildBmpContainer(Named("a\x7f.txt")), 17},
+      {"plain text", "just some text\n", ErrorLine(11)},
+      {"bitmap without marker", tooltest::BuildBitmap(std::string(300, 'q')), ErrorLine(1)},
+      {"name climbing out", tooltest::BuildBmpContainer(Named("../escape.txt")), ErrorLine(17)},
+      {"name with a directory", tooltest::BuildBmpContainer(Named("sub/escape.txt")), ErrorLine(17)},
+      {"name with a backslash", tooltest::BuildBmpContainer(Named("sub\\escape.txt")), ErrorLine(17)},
+      {"name with a drive", tooltest::BuildBmpContainer(Named("C:escape.txt")), ErrorLine(17)},
+      {"name dot dot", tooltest::BuildBmpContainer(Named("..")), ErrorLine(17)},
+      {"name dot", tooltest::BuildBmpContainer(Named(".")), ErrorLine(17)},
+      {"empty name", tooltest::BuildBmpContainer(Named("")), ErrorLine(17)},
+      {"name with a terminal escape", tooltest::BuildBmpContainer(Named("x\x1b]0;owned\x07.txt")), ErrorLine(17)},
+      {"name with a line break", tooltest::BuildBmpContainer(Named("a\nb.txt")), ErrorLine(17)},
+      {"name with DEL", tooltest::BuildBmpContainer(Named("a\x7f.txt")), ErrorLine(17)},
       {"lying recorded size",
        [] {
          ContainerSpec s = Named("x.txt");
          s.recordedSizeDelta = 1000;
          return tooltest::BuildBmpContainer(s);
        }(),
-       16},
-      {"truncated bitmap", goodBmp.substr(0, goodBmp.size() - 10), 16},
-      {"truncated document", truncatedRtf, 19},
-      {"document cut inside the header", headerCut, 1},
-      {"lying image size", lyingImageSize, 13},
-      {"lying RLE count", tooltest::BuildBmpContainer(lyingRle), 20},
-      {"RLE flag without stream", tooltest::BuildBmpContainer(notRle), 18},
-      {"name length beyond the file", tooltest::BuildBmpContainer(nameBeyond), 17},
-      {"no known format", tooltest::BuildBmpContainer(noFormat), 7},
-      {"no known format, RLE flag without stream", tooltest::BuildBmpContainer(noFormatNotRle), 18},
-      {"no known format, lying image size", noFormatLyingImageSize, 13},
+       ErrorLine(16)},
+      {"truncated bitmap", goodBmp.substr(0, goodBmp.size() - 10), cutShort(goodBmp.size() - 10, goodBmp.size())},
+      {"bitmap cut in half", longerBmp.substr(0, longerBmp.size() / 2),
+       cutShort(longerBmp.size() / 2, longerBmp.size())},
+      {"truncated document", truncatedRtf, cutShort(truncatedRtf.size() - imageInRtf, goodBmp.size())},
+      {"document cut inside the header", headerCut, ErrorLine(1)},
+      {"lying image size", lyingImageSize, ErrorLine(13)},
+      {"lying RLE count", tooltest::BuildBmpContainer(lyingRle), ErrorLine(20)},
+      {"RLE flag without stream", tooltest::BuildBmpContainer(notRle), ErrorLine(18)},
+      {"name length beyond the file", tooltest::BuildBmpContainer(nameBeyond), ErrorLine(17)},
+      {"no known format", tooltest::BuildBmpContainer(noFormat), ErrorLine(7)},
+      {"no known format, RLE flag without stream", tooltest::BuildBmpContainer(noFormatNotRle), ErrorLine(18)},
+      {"no known format, lying image size", noFormatLyingImageSize, ErrorLine(13)},
   };
   for (const Way &way : kWays) {
     Use(way.environment);
@@ -741,8 +754,8 @@ TEST_F(PixveilTest, HostileContainersAreRefusedWithTheirCode) {
       fs::create_directory(dir_ / "out");
       Write("in/victim.bin", c.file);
       RunResult result = Run({"in" + Sep() + "victim.bin", "out", kPassword, "/D"});
-      EXPECT_EQ(result.exitCode, 0);
-      const std::string tail = ErrorLine(c.code);
+      EXPECT_EQ(result.exitCode, 3);
+      const std::string &tail = c.line;
       ASSERT_GE(result.output.size(), tail.size());
       EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail) << result.output;
       EXPECT_TRUE(fs::is_empty(dir_ / "out"));
@@ -936,8 +949,10 @@ TEST_F(PixveilTest, FailedWriteLeavesNothingBehind) {
   Write("a.txt", "aaa");
   fs::create_directory(dir_ / "a.txt.rtf");  // the target cannot be replaced
   RunResult result = Run({"a.txt", kPassword, "/Y"});
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_NE(result.output.find(kSq + " Error: Failed to write output file\n"), std::string::npos) << result.output;
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_NE(result.output.find(kSq + " Error: Cannot write \"" + PathOf("a.txt.rtf") + "\": it is a folder\n"),
+            std::string::npos)
+      << result.output;
   EXPECT_EQ(Files(), (std::vector<std::string>{"a.txt", "a.txt.rtf"}));
   EXPECT_TRUE(fs::is_directory(dir_ / "a.txt.rtf"));
 }
@@ -957,7 +972,7 @@ TEST_F(PixveilTest, DecryptionNeverReplacesTheContainerItReads) {
     std::vector<std::string> arguments = {"self.bmp", kPassword, "/D"};
     arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
     RunResult result = Run(arguments, "y");
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.output.find("Overwrite"), std::string::npos) << "nothing to ask: it is refused";
     const std::string tail = ErrorLine(25);
     ASSERT_GE(result.output.size(), tail.size());
@@ -1009,9 +1024,11 @@ TEST_F(PixveilTest, DirectoryInTheOutputsPlaceIsNotOfferedForOverwriting) {
   Write("b.txt", "bbb");
   fs::create_directory(dir_ / "a.txt.rtf");
   RunResult result = Run({"*.txt", kPassword}, "yy");
-  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.exitCode, 3);
   EXPECT_EQ(result.output.find("Overwrite"), std::string::npos) << result.output;
-  EXPECT_NE(result.output.find(kSq + " Error: Failed to write output file\n"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find(kSq + " Error: Cannot write \"" + PathOf("a.txt.rtf") + "\": it is a folder\n"),
+            std::string::npos)
+      << result.output;
   EXPECT_TRUE(fs::is_directory(dir_ / "a.txt.rtf"));
   EXPECT_TRUE(fs::is_regular_file(dir_ / "b.txt.rtf"));
 
@@ -1020,8 +1037,11 @@ TEST_F(PixveilTest, DirectoryInTheOutputsPlaceIsNotOfferedForOverwriting) {
   fs::remove(dir_ / "b.txt");
   fs::create_directory(dir_ / "b.txt");
   RunResult back = Run({"b.txt.rtf", kPassword, "/D"});
+  EXPECT_EQ(back.exitCode, 3);
   EXPECT_EQ(back.output.find("Overwrite"), std::string::npos) << back.output;
-  EXPECT_NE(back.output.find(kSq + " Error: Failed to write output file\n"), std::string::npos) << back.output;
+  EXPECT_NE(back.output.find(kSq + " Error: Cannot write \"" + PathOf("b.txt") + "\": it is a folder\n"),
+            std::string::npos)
+      << back.output;
 }
 
 TEST_F(PixveilTest, SizesOfTwoGibibytesAndMoreArePrintedAsTheyAre) {
@@ -1040,7 +1060,7 @@ TEST_F(PixveilTest, SizesOfTwoGibibytesAndMoreArePrintedAsTheyAre) {
     Write("big.bin", "");
     fs::resize_file(dir_ / "big.bin", c.size);
     RunResult result = Run({"big.bin", kPassword, "/Y"});
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 3);
     EXPECT_NE(result.output.find(kSq + " big.bin - " + c.shown + " Mb\n"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find(ErrorLine(26)), std::string::npos) << result.output;
     EXPECT_EQ(Files(), std::vector<std::string>{"big.bin"});
@@ -1147,8 +1167,10 @@ TEST_F(PixveilTest, ReadOnlyTargetsAreNotReplaced) {
                     fs::perm_options::remove);
     RunResult result = Run(c.arguments);
     fs::permissions(dir_ / c.file, fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_NE(result.output.find(kSq + " Error: Failed to write output file\n"), std::string::npos) << result.output;
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_NE(result.output.find(kSq + " Error: Cannot write \"" + PathOf(c.file) + "\": the file is read-only\n"),
+              std::string::npos)
+        << result.output;
     EXPECT_EQ(Read(c.file), before);
   }
   EXPECT_EQ(Files(), (std::vector<std::string>{"a.txt", "a.txt.rtf"})) << "no temporary file is left";
@@ -1210,6 +1232,450 @@ TEST_F(PixveilTest, InterruptedRunsLeaveNoPartialOutput) {
   }
 }
 
+// ---- honest results ------------------------------------------------------------
+
+// The error line the driver prints for a message that names its subject.
+std::string NamedErrorLine(const std::string &message) { return kSq + " Error: " + message + "\n"; }
+
+TEST_F(PixveilTest, EveryFailureEndsTheRunWithThreeQuietOrNot) {
+  Write("a.txt", "hello");
+  ASSERT_EQ(Run({"a.txt", kPassword, "/BMP", "/Q"}).exitCode, 0);
+  const std::string bmp = Read("a.txt.bmp");
+  Write("cut.bmp", bmp.substr(0, bmp.size() - 10));
+  Write("plain.txt", "not a container");
+  Write("empty.txt", "");
+  fs::create_directory(dir_ / "folder");
+  fs::create_directory(dir_ / "out");
+  fs::create_directories(dir_ / "blocked" / "a.txt.bmp");
+  Write("huge.bin", "");
+  fs::resize_file(dir_ / "huge.bin", 2147483648ull);
+  const struct {
+    const char *title;
+    std::vector<std::string> arguments;
+    std::string line;  // printed unless quiet
+  } cases[] = {
+      {"wrong password", {"a.txt.bmp", "/P:wrong-pw", "/D"}, ErrorLine(16)},
+      {"not encrypted", {"plain.txt", kPassword, "/D"}, ErrorLine(11)},
+      {"container cut short",
+       {"cut.bmp", kPassword, "/D"},
+       NamedErrorLine("\"cut.bmp\" is cut short: only " + std::to_string(bmp.size() - 10) + " of the image's " +
+                      std::to_string(bmp.size()) + " bytes are there")},
+      {"a folder as the file", {"folder", kPassword}, NamedErrorLine("Cannot open \"folder\": it is a folder")},
+      {"a folder as the container", {"folder", kPassword, "/D"}, NamedErrorLine("Cannot open \"folder\": it is a folder")},
+      {"output cannot be written",
+       {"a.txt", "blocked", kPassword, "/BMP"},
+       NamedErrorLine("Cannot write \"blocked" + Sep() + "a.txt.bmp\": it is a folder")},
+      {"over the size limit", {"huge.bin", kPassword}, ErrorLine(26)},
+      {"one of two inputs matches nothing",
+       {"a.txt", "none.txt", "out", kPassword},
+       kSq + " No files matched: \"" + PathOf("none.txt") + "\"\n"},
+  };
+  for (const auto &c : cases) {
+    for (const bool quiet : {false, true}) {
+      SCOPED_TRACE(std::string(c.title) + (quiet ? ", quiet" : ""));
+      std::vector<std::string> arguments = c.arguments;
+      arguments.push_back("/Y");
+      if (quiet) arguments.push_back("/Q");
+      RunResult result = Run(arguments);
+      EXPECT_EQ(result.exitCode, 3) << result.output;
+      if (quiet)
+        EXPECT_EQ(result.output, "");
+      else
+        EXPECT_NE(result.output.find(c.line), std::string::npos) << result.output;
+    }
+  }
+  // The report's own failure line shows even in quiet runs.
+  RunResult report = Run({"empty.txt", "/I", "/Q"});
+  EXPECT_EQ(report.exitCode, 3);
+  EXPECT_NE(report.output.find("Error 1 getting file information\n"), std::string::npos) << report.output;
+}
+
+TEST_F(PixveilTest, DeclinedAndSkippedFilesAreNoFailure) {
+  Write("a.txt", "aaa");
+  Write("b.txt", "bbb");
+  Write("a.txt.rtf", "old");
+  Write("empty.txt", "");
+  const struct {
+    const char *title;
+    std::vector<std::string> arguments;
+    std::string keys;
+  } cases[] = {
+      {"N at the process question", {"*.txt", kPassword, "/Q"}, "nnn"},
+      {"N at the overwrite question", {"*.txt", kPassword, "/Q"}, "ynnn"},
+      {"an empty file", {"empty.txt", kPassword}, ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    RunResult result = Run(c.arguments, c.keys);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+  }
+  EXPECT_EQ(Read("a.txt.rtf"), "old");
+}
+
+// ---- arguments -------------------------------------------------------------------
+
+TEST_F(PixveilTest, ArgumentsNotUnderstoodAreRefusedBeforeAnythingIsDone) {
+  Write("a.txt", "hello");
+  const std::string colour = "a colour is 1 to 8 hexadecimal digits, as in /F:FF0000";
+  const struct {
+    const char *argument;
+    std::string because;
+  } cases[] = {
+      {"--decrypt", ""},
+      {"/XYZ", ""},
+      {"-quiet", ""},
+      {"-v", ""},
+      {"--Help", ""},
+      {"--", ""},
+      {"/F:zzzzzz", colour},
+      {"/f:123456789", colour},
+      {"-B", colour},
+      {"/F:", colour},
+      {"/BMPX", colour},
+      {"--name=", "write --name=<name>"},
+      {"--password-file", "write --password-file=<password-file>"},
+  };
+  for (const auto &c : cases) {
+    for (const bool quiet : {false, true}) {
+      SCOPED_TRACE(std::string(c.argument) + (quiet ? ", quiet" : ""));
+      std::vector<std::string> arguments = {"a.txt", kPassword, c.argument, "/BMP"};
+      if (quiet) arguments.insert(arguments.begin(), "/Q");
+      RunResult result = Run(arguments);
+      EXPECT_EQ(result.exitCode, 6);
+      EXPECT_EQ(result.output, kSq + " Error: argument not understood: \"" + c.argument + "\"" +
+                                   (c.because.empty() ? "" : " (" + c.because + ")") + "\n" + kSq +
+                                   " Pixveil /? for help and information\n");
+      EXPECT_EQ(Files(), std::vector<std::string>{"a.txt"});
+    }
+  }
+}
+
+TEST_F(PixveilTest, ColourValuesAsTheLibraryReadsThem) {
+  Write("a.txt", "hello");
+  for (const char *foreground : {"/F:&h123456", "/F:0x123456", "-f=123456"}) {
+    SCOPED_TRACE(foreground);
+    RunResult result = Run({"a.txt", kPassword, "/BMP", foreground, "/Y", "/Q"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(Read("a.txt.bmp").substr(58, 4), std::string("\x12\x34\x56\x00", 4));
+  }
+}
+
+TEST_F(PixveilTest, ExistingNamesThatLookLikeSwitchesAreNamesOnLinux) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows arguments that begin with a switch character are switches";
+#else
+  // As a shell's pattern gives them: a file whose name begins with "-".
+  Write("-notes.txt", "hello");
+  RunResult result = Run({"-notes.txt", kPassword, "/Q"});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_TRUE(Exists("-notes.txt.rtf"));
+#endif
+}
+
+// ---- names as a shell gives them --------------------------------------------------
+
+TEST_F(PixveilTest, NamesFromAShellAreInputsAsCopyReadsThem) {
+  Write("a.txt", "aaa");
+  fs::create_directory(dir_ / "other");
+  Write("other/b.txt", "bbb");
+  fs::create_directory(dir_ / "vault");
+  const std::string b = "other" + Sep() + "b.txt";
+
+  // Inputs from two folders; the last name is an existing folder: the output.
+  RunResult intoVault = Run({"a.txt", b, "vault", kPassword, "/Y", "/Q"});
+  EXPECT_EQ(intoVault.exitCode, 0) << intoVault.output;
+  EXPECT_TRUE(Exists("vault/a.txt.rtf"));
+  EXPECT_TRUE(Exists("vault/b.txt.rtf"));
+
+  // Two existing files: both are inputs, each written beside itself.
+  RunResult inPlace = Run({"a.txt", b, kPassword, "/Y", "/Q"});
+  EXPECT_EQ(inPlace.exitCode, 0) << inPlace.output;
+  EXPECT_TRUE(Exists("a.txt.rtf"));
+  EXPECT_TRUE(Exists("other/b.txt.rtf"));
+
+  // Back from the two folders into a third, asked per file.
+  fs::create_directory(dir_ / "back");
+  RunResult back = Run({"a.txt.rtf", "vault" + Sep() + "b.txt.rtf", "back", kPassword, "/D", "/Q"}, "yy");
+  EXPECT_EQ(back.exitCode, 0) << back.output;
+  EXPECT_EQ(Read("back/a.txt"), "aaa");
+  EXPECT_EQ(Read("back/b.txt"), "bbb");
+
+  // A last name that names no folder is one more input, which matches
+  // nothing: the others are still done, and the run says it failed.
+  fs::remove(dir_ / "a.txt.rtf");
+  RunResult missing = Run({"a.txt", b, "newdir", kPassword, "/Y"});
+  EXPECT_EQ(missing.exitCode, 3);
+  EXPECT_NE(missing.output.find(kSq + " No files matched: \"" + PathOf("newdir") + "\"\n"), std::string::npos)
+      << missing.output;
+  EXPECT_TRUE(Exists("a.txt.rtf"));
+  EXPECT_FALSE(Exists("newdir"));
+}
+
+// ---- passwords out of sight ----------------------------------------------------------
+
+TEST_F(PixveilTest, PasswordFromTheEnvironmentOrAFile) {
+  Write("a.txt", "hello");
+  Write("pw.txt", "secret1\r\nthe second line is not read\n");
+  Write("short.txt", "abc\n");
+  Write("blank.txt", "\n");
+  const struct {
+    const char *title;
+    std::vector<std::string> arguments;
+    std::vector<std::pair<std::string, std::string>> environment;
+    int exitCode;
+  } cases[] = {
+      {"the variable", {}, {{"PIXVEIL_PASSWORD", "secret1"}}, 0},
+      {"the file's first line", {"--password-file=pw.txt"}, {}, 0},
+      {"the file before the variable", {"--password-file=pw.txt"}, {{"PIXVEIL_PASSWORD", "another1"}}, 0},
+      {"/P before both", {kPassword, "--password-file=short.txt"}, {{"PIXVEIL_PASSWORD", "another1"}}, 0},
+      {"a short password from the file", {"--password-file=short.txt"}, {}, 5},
+      {"an empty line", {"--password-file=blank.txt"}, {}, 1},
+      {"an empty variable", {}, {{"PIXVEIL_PASSWORD", ""}}, 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    fs::remove(dir_ / "a.txt.rtf");
+    std::vector<std::string> arguments = {"a.txt", "/Q"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    RunResult result = Run(arguments, "", c.environment);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+    if (c.exitCode != 0) {
+      EXPECT_FALSE(Exists("a.txt.rtf"));
+      continue;
+    }
+    // The container opens with the password that was meant.
+    fs::create_directory(dir_ / "back");
+    ASSERT_EQ(Run({"a.txt.rtf", "back", kPassword, "/D", "/Y", "/Q"}).exitCode, 0);
+    EXPECT_EQ(Read("back/a.txt"), "hello");
+    fs::remove_all(dir_ / "back");
+  }
+  RunResult unreadable = Run({"a.txt", "--password-file=none.txt"});
+  EXPECT_EQ(unreadable.exitCode, 6);
+  EXPECT_NE(unreadable.output.find(kSq + " Error: the password file \"none.txt\" cannot be read: no such file or folder\n"),
+            std::string::npos)
+      << unreadable.output;
+  EXPECT_FALSE(Exists("a.txt.rtf"));
+}
+
+#ifndef _WIN32
+TEST_F(PixveilTest, PasswordIsAskedUnseenOnTheTerminal) {
+  Write("a.txt", "hello");
+  const std::vector<std::pair<std::string, std::string>> dumb = {{"TERM", "dumb"}};
+  // Encrypting asks twice; nothing typed is shown.
+  const tooltest::TerminalResult made = tooltest::RunOnTerminal(
+      tooltest::ToolPath(), {"a.txt", "/Q"}, Dir(),
+      {{"Password: ", "secret1\n"}, {"Password again: ", "secret1\n"}}, dumb);
+  EXPECT_TRUE(made.stepsSeen) << made.screen;
+  EXPECT_EQ(made.exitCode, 0) << made.screen;
+  EXPECT_EQ(made.screen.find("secret1"), std::string::npos) << made.screen;
+  ASSERT_TRUE(Exists("a.txt.rtf"));
+  const std::string container = Read("a.txt.rtf");
+
+  // Decrypting asks once.
+  fs::remove(dir_ / "a.txt");
+  const tooltest::TerminalResult opened = tooltest::RunOnTerminal(tooltest::ToolPath(), {"a.txt.rtf", "/D", "/Q"},
+                                                                  Dir(), {{"Password: ", "secret1\n"}}, dumb);
+  EXPECT_EQ(opened.exitCode, 0) << opened.screen;
+  EXPECT_EQ(opened.screen.find("again"), std::string::npos) << opened.screen;
+  EXPECT_EQ(Read("a.txt"), "hello");
+
+  // Two different passwords: refused, and nothing is written.
+  const tooltest::TerminalResult differ = tooltest::RunOnTerminal(
+      tooltest::ToolPath(), {"a.txt", "/Y", "/Q"}, Dir(),
+      {{"Password: ", "secret1\n"}, {"Password again: ", "secret2\n"}}, dumb);
+  EXPECT_EQ(differ.exitCode, 1);
+  EXPECT_NE(differ.screen.find(kSq + " The two passwords typed differ\n" + kSq +
+                               " No encryption/decryption password given - use /P:<password>\n"),
+            std::string::npos)
+      << differ.screen;
+  EXPECT_EQ(Read("a.txt.rtf"), container);
+
+  // Standard input carries the data; the terminal still takes the password.
+  const std::string data = RandomBytes(70000, 5);
+  Write("data.bin", data);
+  tooltest::TerminalOptions piped;
+  piped.inputFile = PathOf("data.bin");
+  piped.outputFile = PathOf("data.bin.bmp");
+  const tooltest::TerminalResult fromPipe = tooltest::RunOnTerminal(
+      tooltest::ToolPath(), {"-", "--name=data.bin", "/BMP", "/Q"}, Dir(),
+      {{"Password: ", "secret1\n"}, {"Password again: ", "secret1\n"}}, dumb, piped);
+  EXPECT_EQ(fromPipe.exitCode, 0) << fromPipe.screen;
+  fs::create_directory(dir_ / "back");
+  ASSERT_EQ(Run({"data.bin.bmp", "back", kPassword, "/D", "/Q"}).exitCode, 0);
+  EXPECT_TRUE(Read("back/data.bin") == data);
+}
+#endif
+
+// ---- pipes -------------------------------------------------------------------------
+
+TEST_F(PixveilTest, StandardStreamsCarryTheSameBytesAsFiles) {
+  const struct {
+    const char *title;
+    std::string name;
+    std::string content;
+    std::vector<std::string> switches;
+  } cases[] = {
+      {"a short text", "a.txt", "hello", {}},
+      {"a text that compresses, over several chunks", "runs.txt", RunsAcrossEdges(5 * (1 << 19) + 777, 12), {}},
+      {"random bytes as a bitmap", "noise.bin", RandomBytes(3 << 19, 13), {"/BMP"}},
+  };
+  for (const Way &way : kWays) {
+    Use(way.environment);
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(way.title) + ": " + c.title);
+      fs::remove_all(dir_ / "f");
+      fs::create_directory(dir_ / "f");
+      Write("f/" + c.name, c.content);
+      std::vector<std::string> arguments = {"f" + Sep() + c.name, kPassword, "/Q"};
+      arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
+      ASSERT_EQ(Run(arguments).exitCode, 0);
+      const std::string container = Read("f/" + c.name + (c.switches.empty() ? ".rtf" : ".bmp"));
+
+      // Standard input to standard output, every message on standard error.
+      std::vector<std::string> piped = {"-", "--name=" + c.name, kPassword};
+      piped.insert(piped.end(), c.switches.begin(), c.switches.end());
+      RunResult encrypted = Run(piped, c.content);
+      EXPECT_EQ(encrypted.exitCode, 0) << encrypted.standardError;
+      EXPECT_TRUE(encrypted.standardOutput == container) << "the piped container differs from the file";
+      EXPECT_NE(encrypted.standardError.find(kSq + " Writing to standard output\n"), std::string::npos)
+          << encrypted.standardError;
+
+      // A file to standard output.
+      std::vector<std::string> toOutput = {"f" + Sep() + c.name, "-", kPassword, "/Q"};
+      toOutput.insert(toOutput.end(), c.switches.begin(), c.switches.end());
+      RunResult written = Run(toOutput);
+      EXPECT_EQ(written.exitCode, 0);
+      EXPECT_TRUE(written.standardOutput == container);
+
+      // Back: the container on standard input, the file on standard output.
+      RunResult decrypted = Run({"-", kPassword, "/D"}, container);
+      EXPECT_EQ(decrypted.exitCode, 0) << decrypted.standardError;
+      EXPECT_TRUE(decrypted.standardOutput == c.content) << "the piped file differs from the original";
+      EXPECT_NE(decrypted.standardError.find(kSq + " Successfully wrote attachment:\n  \"standard output\""),
+                std::string::npos)
+          << decrypted.standardError;
+    }
+  }
+}
+
+TEST_F(PixveilTest, StandardInputIntoAFolderAndItsLimits) {
+  // Into a folder, under the name given or "stdin".
+  fs::create_directory(dir_ / "out");
+  ASSERT_EQ(Run({"-", "out", "--name=notes.txt", kPassword, "/Q"}, "piped text").exitCode, 0);
+  ASSERT_EQ(Run({"-", "out", kPassword, "/Q"}, "more text").exitCode, 0);
+  EXPECT_EQ(Files(), std::vector<std::string>{"out"});
+  RunResult back = Run({"out" + Sep() + "*.rtf", "back", kPassword, "/D", "/Y", "/Q"});
+  EXPECT_EQ(back.exitCode, 0) << back.output;
+  EXPECT_EQ(Read("back/notes.txt"), "piped text");
+  EXPECT_EQ(Read("back/stdin"), "more text");
+
+  // Nothing on standard input: skipped, with the note on standard error.
+  RunResult empty = Run({"-", kPassword});
+  EXPECT_EQ(empty.exitCode, 0);
+  EXPECT_EQ(empty.standardOutput, "");
+  EXPECT_NE(empty.standardError.find(kSq + " \"stdin\" is empty (0 bytes): skipped\n"), std::string::npos)
+      << empty.standardError;
+
+  // Standard output takes one file.
+  Write("a.txt", "aaa");
+  Write("b.txt", "bbb");
+  RunResult two = Run({"*.txt", "-", kPassword, "/Y"});
+  EXPECT_EQ(two.exitCode, 6);
+  EXPECT_EQ(two.standardOutput, "");
+  EXPECT_NE(two.standardError.find(kSq + " Error: standard output takes one file, but 2 are to go there\n"),
+            std::string::npos)
+      << two.standardError;
+  EXPECT_FALSE(Exists("a.txt.rtf"));
+}
+
+#ifndef _WIN32
+TEST_F(PixveilTest, StandardOutputThatCannotBeWrittenIsAFailure) {
+  Write("a.txt", "hello");
+  RunResult result = Run({"a.txt", "-", kPassword}, "", {}, "/dev/full");
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_NE(result.standardError.find(NamedErrorLine("Cannot write \"a.txt\" to standard output: the disk is full")),
+            std::string::npos)
+      << result.standardError;
+}
+#endif
+
+// ---- messages that say what happened --------------------------------------------------
+
+#ifndef _WIN32
+TEST_F(PixveilTest, OutputsThatCannotBeWrittenSayWhy) {
+  Write("a.txt", "hello");
+  // A name one byte too long for the file system once ".rtf" is added.
+  const std::string longName = std::string(248, 'n') + ".txt";
+  Write(longName, "long");
+  RunResult tooLong = Run({longName, kPassword});
+  EXPECT_EQ(tooLong.exitCode, 3);
+  EXPECT_NE(tooLong.output.find(NamedErrorLine("Cannot write \"" + PathOf(longName + ".rtf") + "\": the name is too long")),
+            std::string::npos)
+      << tooLong.output;
+
+  // Small and read-only disks of their own.
+  const std::string small = PathOf("small");
+  fs::create_directory(small);
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a small file system here";
+  Write("big.bin", RandomBytes(200000, 9));
+  RunResult full = Run({"big.bin", "small", kPassword});
+  const bool fullEmpty = fs::is_empty(small);
+  umount(small.c_str());
+  EXPECT_EQ(full.exitCode, 3);
+  EXPECT_NE(full.output.find(NamedErrorLine("Cannot write \"small/big.bin.rtf\": the disk is full")), std::string::npos)
+      << full.output;
+  EXPECT_TRUE(fullEmpty) << "nothing is left of the unfinished file";
+
+  ASSERT_EQ(mount("tmpfs", small.c_str(), "tmpfs", MS_RDONLY, "size=64k"), 0);
+  RunResult readOnly = Run({"a.txt", "small", kPassword});
+  umount(small.c_str());
+  EXPECT_EQ(readOnly.exitCode, 3);
+  EXPECT_NE(readOnly.output.find(NamedErrorLine("Cannot write \"small/a.txt.rtf\": the disk is read-only")),
+            std::string::npos)
+      << readOnly.output;
+}
+
+// ---- progress ------------------------------------------------------------------------------
+
+TEST_F(PixveilTest, LargeFilesShowAPercentageOnATerminalOnly) {
+  // A sparse file of 64 MiB: the size from which the line shows. Zeros
+  // compress, so its container is small; /NC makes one as large, to decrypt.
+  Write("big.bin", "");
+  fs::resize_file(dir_ / "big.bin", 64ull << 20);
+  const std::vector<std::pair<std::string, std::string>> dumb = {{"TERM", "dumb"}};
+  const struct {
+    const char *title;
+    std::vector<std::string> arguments;
+    const char *name;
+  } shown[] = {
+      {"encrypting", {"big.bin", kPassword, "/Y"}, "big.bin"},
+      {"encrypting uncompressed", {"big.bin", kPassword, "/Y", "/NC", "/BMP"}, "big.bin"},
+      {"decrypting", {"big.bin.bmp", "back", kPassword, "/D", "/Y"}, "big.bin.bmp"},
+  };
+  for (const auto &c : shown) {
+    SCOPED_TRACE(c.title);
+    const tooltest::TerminalResult result = tooltest::RunOnTerminal(tooltest::ToolPath(), c.arguments, Dir(), {}, dumb);
+    EXPECT_EQ(result.exitCode, 0) << result.screen;
+    const std::string line = kSq + " " + c.name + ":   0%";
+    ASSERT_NE(result.screen.find("\r" + line), std::string::npos) << result.screen;
+    // The last percentage drawn is cleared, over the whole line, before
+    // anything else is said.
+    const size_t last = result.screen.rfind('%');
+    EXPECT_EQ(result.screen.find("\r" + std::string(line.size(), ' ') + "\r", last), last + 1)
+        << result.screen.substr(last);
+  }
+  EXPECT_EQ(Read("back/big.bin").size(), 64u << 20);
+  // Not in redirected output, and not in quiet runs.
+  RunResult redirected = Run({"big.bin", kPassword, "/Y"});
+  EXPECT_EQ(redirected.exitCode, 0);
+  EXPECT_EQ(redirected.output.find('%'), std::string::npos) << redirected.output;
+  const tooltest::TerminalResult quiet =
+      tooltest::RunOnTerminal(tooltest::ToolPath(), {"big.bin", kPassword, "/Y", "/Q"}, Dir(), {}, dumb);
+  EXPECT_EQ(quiet.exitCode, 0);
+  EXPECT_EQ(quiet.screen.find('%'), std::string::npos) << quiet.screen;
+}
+#endif
+
 // ---- help pager --------------------------------------------------------------------
 
 std::string HelpLine(int index) {
@@ -1245,7 +1711,7 @@ std::string HelpLine(int index) {
   if (index == 0)
     return Pad("        Pixveil \xFE  v1.08 \xFE  (c) Arbolet Software, all rights reserved \xFE  20th July 2013", 79) +
            "\n";
-  return std::string(kLines[index]) + "\r\n";
+  return std::string(kLines[index]) + "\n";
 }
 
 std::string HelpLines(int from, int to) {
@@ -1254,40 +1720,108 @@ std::string HelpLines(int from, int to) {
   return text;
 }
 
-const std::string kMore = "-- More (ESC quits) --\n";
+const std::string kMorePrompt = "-- More (ESC quits) --";
+const std::string kMore = kMorePrompt + "\n";
 const std::string kEnd = "-- End - ESC to Close --";
 
+TEST_F(PixveilTest, HelpWithoutAReaderAtATerminalIsPrintedWhole) {
+  // Through a pipe or a file, from /dev/null or a script: no pause, no key.
+  const std::vector<std::vector<std::string>> askings = {{}, {"/?"}, {"-?"}, {"--help"}, {"-h"}, {"/H"}};
+  for (const auto &arguments : askings) {
+    SCOPED_TRACE(arguments.empty() ? std::string("no arguments") : arguments[0]);
+    RunResult result = Run(arguments, "", {{"LINES", "10"}});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, HelpLines(0, 26));
+  }
+}
+
+TEST_F(PixveilTest, VersionsOfTheToolAndTheLibrary) {
+  for (const char *asking : {"--version", "-V"}) {
+    SCOPED_TRACE(asking);
+    RunResult result = Run({asking, "a.txt"});
+    EXPECT_EQ(result.exitCode, 0);
+    const std::string expected = "Pixveil v1.08 - 20th July 2013\nArbolet DLL v1.37 (20110401@21:55:32) - ";
+    ASSERT_EQ(result.output.compare(0, expected.size(), expected), 0) << result.output;
+    EXPECT_NE(result.output.find("quendle"), std::string::npos) << result.output;
+  }
+}
+
+#ifndef _WIN32
+// The pager as a reader at a terminal meets it (a dumb one, so that only the
+// text shows): each key is typed once its prompt is seen.
 struct PagerCase {
   const char *title;
-  const char *lines;  // window height, "" for none known
-  std::string keys;
+  int rows;
+  std::vector<tooltest::TerminalStep> keys;
   std::string output;
 };
 
-TEST_F(PixveilTest, HelpPagerKeys) {
+TEST_F(PixveilTest, HelpPagerKeysOnATerminal) {
   const std::vector<PagerCase> cases = {
-      {"escape at the first pause", "25", "\x1b", HelpLines(0, 22) + kMore},
-      {"any key then escape at the end", "25", " \x1b", HelpLines(0, 22) + kMore + HelpLines(23, 26) + kEnd},
-      {"home at the end starts again", "25", " \xE0\x47\x1b",
+      {"escape at the first pause", 25, {{kMorePrompt, "\x1b"}}, HelpLines(0, 22) + kMore},
+      {"q at the first pause", 25, {{kMorePrompt, "q"}}, HelpLines(0, 22) + kMore},
+      {"any key then escape at the end",
+       25,
+       {{kMorePrompt, " "}, {kEnd, "\x1b"}},
+       HelpLines(0, 22) + kMore + HelpLines(23, 26) + kEnd},
+      {"Q at the end", 25, {{kMorePrompt, " "}, {kEnd, "Q"}}, HelpLines(0, 22) + kMore + HelpLines(23, 26) + kEnd},
+      {"home at the end starts again",
+       25,
+       {{kMorePrompt, " "}, {kEnd, "\xE0\x47"}, {kMorePrompt, "\x1b"}},
        HelpLines(0, 22) + kMore + HelpLines(23, 26) + kEnd + HelpLines(0, 22) + kMore},
-      {"tall window pauses once at the last line", "40", "x\x1b", HelpLines(0, 26) + kMore + kEnd},
-      {"page up at the end of a small window", "10", "   \xE0\x49\x1b",
+      {"tall window pauses once at the last line",
+       40,
+       {{kMorePrompt, "x"}, {kEnd, "\x1b"}},
+       HelpLines(0, 26) + kMore + kEnd},
+      {"page up at the end of a small window",
+       10,
+       {{kMorePrompt, " "}, {kMorePrompt, " "}, {kMorePrompt, " "}, {kEnd, "\xE0\x49"}, {kMorePrompt, "\x1b"}},
        HelpLines(0, 7) + kMore + HelpLines(8, 15) + kMore + HelpLines(16, 23) + kMore + HelpLines(24, 26) + kEnd +
            HelpLines(16, 23) + kMore},
-      {"terminal page down and end keys", "10", "\x1b[6~\x1b[F\x1b",
+      {"terminal page down and end keys",
+       10,
+       {{kMorePrompt, "\x1b[6~"}, {kMorePrompt, "\x1b[F"}, {kEnd, "\x1b"}},
        HelpLines(0, 7) + kMore + HelpLines(8, 15) + kMore + HelpLines(24, 26) + kEnd},
-      {"end of input closes the help", "25", "", HelpLines(0, 22) + kMore},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.title);
-    if (tooltest::OnWindows() && std::string(c.lines) != "25") continue;  // no window to size here
-    RunResult result = Run({}, c.keys, {{"LINES", c.lines}});
+    tooltest::TerminalOptions options;
+    options.rows = c.rows;
+    options.echo = false;
+    const tooltest::TerminalResult result =
+        tooltest::RunOnTerminal(tooltest::ToolPath(), {"/?"}, Dir(), c.keys, {{"TERM", "dumb"}}, options);
+    EXPECT_TRUE(result.stepsSeen) << result.screen;
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(result.screen, c.output);
   }
-  RunResult question = Run({"-?"}, "\x1b");
-  EXPECT_EQ(question.exitCode, 0);
-  EXPECT_EQ(question.output, HelpLines(0, 22) + kMore);
+  // Output on the terminal but no keys to read: the help goes whole.
+  tooltest::TerminalOptions fromNothing;
+  fromNothing.inputFile = "/dev/null";
+  const tooltest::TerminalResult whole =
+      tooltest::RunOnTerminal(tooltest::ToolPath(), {"--help"}, Dir(), {}, {{"TERM", "dumb"}}, fromNothing);
+  EXPECT_EQ(whole.exitCode, 0);
+  EXPECT_EQ(whole.screen, HelpLines(0, 26));
 }
+
+TEST_F(PixveilTest, ColoursAreLeftOutWhenAsked) {
+  const struct {
+    const char *title;
+    std::vector<std::pair<std::string, std::string>> environment;
+    bool coloured;
+  } cases[] = {
+      {"a colour terminal", {{"TERM", "xterm"}}, true},
+      {"NO_COLOR set", {{"TERM", "xterm"}, {"NO_COLOR", "1"}}, false},
+      {"a dumb terminal", {{"TERM", "dumb"}}, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    const tooltest::TerminalResult result =
+        tooltest::RunOnTerminal(tooltest::ToolPath(), {"/q"}, Dir(), {}, c.environment);
+    EXPECT_EQ(result.exitCode, 9);
+    EXPECT_NE(result.screen.find("Filename/path not specified"), std::string::npos) << result.screen;
+    EXPECT_EQ(result.screen.find("\x1b[") != std::string::npos, c.coloured) << result.screen;
+  }
+}
+#endif
 
 }  // namespace

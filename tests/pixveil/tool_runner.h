@@ -11,7 +11,9 @@ namespace tooltest {
 
 struct RunResult {
   int exitCode = -1;
-  std::string output;  // standard output and error, line ends as written
+  std::string output;  // standard output, then standard error, line ends as written
+  std::string standardOutput;
+  std::string standardError;
 };
 
 // The tool beside the test program (pixveil or pixveil.exe).
@@ -20,10 +22,40 @@ std::string ToolPath();
 std::string ProgramDirectory();
 
 // Runs program with arguments in directory, input fed to standard input
-// (then end of input); environment entries are added.
+// (then end of input); environment entries are added. The program has no
+// terminal (Linux: a session of its own; Windows: no console). Standard
+// output goes to outputFile when one is named (and is then not collected).
 RunResult RunProgram(const std::string &program, const std::vector<std::string> &arguments,
                      const std::string &directory, const std::string &input,
-                     const std::vector<std::pair<std::string, std::string>> &environment = {});
+                     const std::vector<std::pair<std::string, std::string>> &environment = {},
+                     const std::string &outputFile = "");
+
+// A program run on a pseudo-terminal of its own (Linux): each step waits
+// until the terminal shows its text (after what the step before waited for),
+// then types its keys.
+struct TerminalStep {
+  std::string awaited;
+  std::string typed;
+};
+struct TerminalOptions {
+  int rows = 25;
+  // The terminal echoes what is typed, as a fresh one does; without echo
+  // only what the program writes is seen.
+  bool echo = true;
+  // Standard input, or standard output, from or to a file instead of the
+  // terminal (which stays the controlling one).
+  std::string inputFile;
+  std::string outputFile;
+};
+struct TerminalResult {
+  int exitCode = -1;
+  std::string screen;  // every byte the terminal received, line ends untranslated
+  bool stepsSeen = false;  // every step's text appeared in time
+};
+TerminalResult RunOnTerminal(const std::string &program, const std::vector<std::string> &arguments,
+                             const std::string &directory, const std::vector<TerminalStep> &steps,
+                             const std::vector<std::pair<std::string, std::string>> &environment,
+                             const TerminalOptions &options = {});
 
 // Runs program in directory without input and stops it while it writes an
 // output: as soon as a file other than ignoredFile is open for it in the

@@ -46,11 +46,34 @@ std::string TempName(const char *prefix) {
   return name;
 }
 
+// The bytes of a file the runtime wrote as text: each line end as CR LF,
+// compared as written on Linux.
+std::string ReadAsWritten(const std::string &path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string raw = text.str();
+  std::string bytes;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+    bytes.push_back(raw[i]);
+  }
+  return bytes;
+}
+
+std::string ReadExactly(const std::string &path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
 }  // namespace
 
 RunResult RunProgram(const std::string &program, const std::vector<std::string> &arguments,
                      const std::string &directory, const std::string &input,
-                     const std::vector<std::pair<std::string, std::string>> &environment) {
+                     const std::vector<std::pair<std::string, std::string>> &environment,
+                     const std::string &outputFile) {
   RunResult result;
   // The child inherits this process's environment, so the entries are set
   // here for the run and put back as they were afterwards.
@@ -63,7 +86,8 @@ RunResult RunProgram(const std::string &program, const std::vector<std::string> 
     saved.emplace_back(entry.first, wasSet.back() ? std::string(value, length) : std::string());
     SetEnvironmentVariableA(entry.first.c_str(), entry.second.c_str());
   }
-  const std::string inName = TempName("pvi"), outName = TempName("pvo");
+  const std::string inName = TempName("pvi"), errName = TempName("pve");
+  const std::string outName = outputFile.empty() ? TempName("pvo") : directory + "\\" + outputFile;
   {
     std::ofstream file(inName, std::ios::binary);
     file << input;
@@ -71,6 +95,7 @@ RunResult RunProgram(const std::string &program, const std::vector<std::string> 
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   HANDLE in = CreateFileA(inName.c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit, OPEN_EXISTING, 0, nullptr);
   HANDLE out = CreateFileA(outName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+  HANDLE err = CreateFileA(errName.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
   std::string commandLine = Quote(program);
   for (const auto &argument : arguments) commandLine += " " + Quote(argument);
 
@@ -79,7 +104,7 @@ RunResult RunProgram(const std::string &program, const std::vector<std::string> 
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = in;
   startup.hStdOutput = out;
-  startup.hStdError = out;
+  startup.hStdError = err;
   PROCESS_INFORMATION process = {};
   const bool started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
                                      directory.c_str(), &startup, &process);
@@ -95,18 +120,18 @@ RunResult RunProgram(const std::string &program, const std::vector<std::string> 
   }
   CloseHandle(in);
   CloseHandle(out);
-  std::ifstream file(outName, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  // The console runtime writes each line end as CR LF; the tests compare
-  // the text as written on Linux.
-  std::string raw = text.str();
-  for (size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-    result.output.push_back(raw[i]);
+  CloseHandle(err);
+  // Messages are text; standard output may carry a file's bytes, which
+  // pass untranslated: they are kept exactly as written.
+  if (outputFile.empty()) {
+    result.standardOutput = ReadExactly(outName);
+    result.output = ReadAsWritten(outName);
+    DeleteFileA(outName.c_str());
   }
+  result.standardError = ReadAsWritten(errName);
+  result.output += result.standardError;
   DeleteFileA(inName.c_str());
-  DeleteFileA(outName.c_str());
+  DeleteFileA(errName.c_str());
   return result;
 }
 

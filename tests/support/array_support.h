@@ -38,6 +38,32 @@ inline std::optional<std::string> AnsiFromWide(const QOleChar *wide) {
   return text;
 }
 
+// A variant of type vt with no value yet.
+inline QVariant VariantOfType(uint16_t vt) {
+  QVariant v;
+  platform::InitVariant(&v);
+  v.vt = vt;
+  return v;
+}
+
+// A variant holding a new UTF-16 copy of the ANSI text.
+inline QVariant StringVariant(const char *text) {
+  QVariant v = VariantOfType(QVT_BSTR);
+  v.data.bstrVal = WideFromAnsi(std::string(text));
+  return v;
+}
+
+// A Variant array of the given elements (copied in).
+inline QSafeArray *VariantArray(std::vector<QVariant> elements) {
+  QSafeArray *array = platform::ArrayCreateVector(QVT_VARIANT, 0, static_cast<uint32_t>(elements.size()));
+  for (size_t i = 0; i < elements.size(); ++i) {
+    int32_t index = static_cast<int32_t>(i);
+    platform::ArrayPutElement(array, &index, &elements[i]);
+    platform::ClearVariant(&elements[i]);
+  }
+  return array;
+}
+
 // A variant holding an array directly, of type vt (VT_ARRAY included).
 inline QVariant HoldingArray(uint16_t vt, QSafeArray *array) {
   QVariant variant;

@@ -3,12 +3,20 @@
 #ifndef TESTS_QUENDLE_BYTESTRING_SUPPORT_H
 #define TESTS_QUENDLE_BYTESTRING_SUPPORT_H
 
+#include <initializer_list>
 #include <string>
 
 #include "frame/bytestring.h"
 #include "platform/automation.h"
 
 namespace testing_support {
+
+// Bytes written as numbers, zero bytes included.
+inline std::string Bytes(std::initializer_list<int> values) {
+  std::string out;
+  for (int v : values) out.push_back(static_cast<char>(v));
+  return out;
+}
 
 // Takes ownership of a returned ByteString and gives its bytes.
 inline std::string Take(ByteString str) {

@@ -1,6 +1,6 @@
 // scratch_dir.h -- a fresh directory per test under the system's temporary
 // directory, removed with everything in it when the test ends, and the
-// environment changes a test needs, undone at its end.
+// environment and current-directory changes a test needs, undone at its end.
 #ifndef TESTS_SUPPORT_SCRATCH_DIR_H
 #define TESTS_SUPPORT_SCRATCH_DIR_H
 
@@ -86,6 +86,23 @@ class ScratchDirTest : public ::testing::Test {
 
  private:
   std::filesystem::path root_;
+};
+
+// A scratch directory test that may change the current directory: the one
+// it started in is restored before the scratch directory goes.
+class CurrentDirectoryTest : public ScratchDirTest {
+ protected:
+  void SetUp() override {
+    ScratchDirTest::SetUp();
+    saved_ = std::filesystem::current_path();
+  }
+  void TearDown() override {
+    std::filesystem::current_path(saved_);
+    ScratchDirTest::TearDown();
+  }
+
+ private:
+  std::filesystem::path saved_;
 };
 
 }  // namespace testing_support

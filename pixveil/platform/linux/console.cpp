@@ -20,8 +20,12 @@
 namespace os {
 namespace {
 
+// Where messages, prompts and colours go, and whether that is a terminal.
+std::FILE *gMessages = stdout;
 bool gOutputIsTerminal = false;
 bool gInputIsTerminal = false;
+bool gColours = true;
+bool gCursorMoves = true;
 bool gUtf8 = false;
 bool gInputEnded = false;
 // Bytes read ahead while decoding an escape sequence, handed out next.
@@ -120,7 +124,12 @@ int DecodeEscape() {
 }
 
 void Emit(const char *text) {
-  std::fputs(text, stdout);
+  std::fputs(text, gMessages);
+}
+
+bool Set(const char *name) {
+  const char *value = std::getenv(name);
+  return value && *value;
 }
 
 }  // namespace
@@ -137,34 +146,47 @@ void InitConsole() {
   std::atexit(RestoreTerminal);
   gOutputIsTerminal = isatty(STDOUT_FILENO) == 1;
   gInputIsTerminal = isatty(STDIN_FILENO) == 1;
+  const char *term = std::getenv("TERM");
+  gCursorMoves = !(term && std::strcmp(term, "dumb") == 0);
+  gColours = gCursorMoves && !Set("NO_COLOR");
   std::setlocale(LC_CTYPE, "");
   const char *codeset = nl_langinfo(CODESET);
   gUtf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   std::setlocale(LC_CTYPE, "C");
 }
 
+void SendMessagesToStandardError() {
+  std::fflush(stdout);
+  gMessages = stderr;
+  gOutputIsTerminal = isatty(STDERR_FILENO) == 1;
+}
+
+bool InteractiveTerminal() { return gInputIsTerminal && isatty(STDOUT_FILENO) == 1; }
+
+bool MessagesOnTerminal() { return gOutputIsTerminal; }
+
 void WriteOut(const char *text, size_t length) {
   if (!gUtf8) {
-    std::fwrite(text, 1, length, stdout);
+    std::fwrite(text, 1, length, gMessages);
     return;
   }
   size_t start = 0;
   for (size_t i = 0; i < length; ++i) {
     if (static_cast<unsigned char>(text[i]) != 0xFE) continue;
-    std::fwrite(text + start, 1, i - start, stdout);
-    std::fwrite(kSquareUtf8, 1, sizeof kSquareUtf8 - 1, stdout);
+    std::fwrite(text + start, 1, i - start, gMessages);
+    std::fwrite(kSquareUtf8, 1, sizeof kSquareUtf8 - 1, gMessages);
     start = i + 1;
   }
-  std::fwrite(text + start, 1, length - start, stdout);
+  std::fwrite(text + start, 1, length - start, gMessages);
 }
 
 void WriteConsoleText(const char *text, size_t length) {
   WriteOut(text, length);
-  std::fflush(stdout);
+  std::fflush(gMessages);
 }
 
 void SetTextAttribute(uint16_t attribute) {
-  if (!gOutputIsTerminal) return;
+  if (!gOutputIsTerminal || !gColours) return;
   if ((attribute & 0xFF) == 7) {
     Emit("\x1b[0m");
     return;
@@ -180,14 +202,14 @@ void SetTextAttribute(uint16_t attribute) {
 }
 
 void ClearScreen() {
-  if (!gOutputIsTerminal) return;
+  if (!gOutputIsTerminal || !gCursorMoves) return;
   Emit("\x1b[2J\x1b[H");
-  std::fflush(stdout);
+  std::fflush(gMessages);
 }
 
 int WindowHeight() {
   winsize size{};
-  if (gOutputIsTerminal && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0)
+  if (gOutputIsTerminal && ioctl(fileno(gMessages), TIOCGWINSZ, &size) == 0 && size.ws_row > 0)
     return size.ws_row;
   // Without a terminal the conventional LINES variable says how tall the
   // page is, so paged output can still be driven by a script.
@@ -207,9 +229,9 @@ bool CursorPosition(int *column, int *row) {
 void MoveCursor(int, int) {}
 
 void CursorUpOneRow() {
-  if (!gOutputIsTerminal) return;
+  if (!gOutputIsTerminal || !gCursorMoves) return;
   Emit("\x1b[A");
-  std::fflush(stdout);
+  std::fflush(gMessages);
 }
 
 bool KeyWaiting() {
@@ -219,7 +241,7 @@ bool KeyWaiting() {
 }
 
 int ReadKey() {
-  std::fflush(stdout);
+  std::fflush(gMessages);
   RawMode raw;
   int c = ReadByte();
   if (c < 0) return kKeyEscape;

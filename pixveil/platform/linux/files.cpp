@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "name_pattern.h"
+#include "common/platform/linux/name_pattern.h"
 
 namespace os {
 
@@ -69,7 +69,7 @@ DirectorySearch *FindFirst(const char *pattern, FoundEntry *entry) {
       search->entries.push_back({namePattern, IsDirectory(full.c_str())});
   } else if (DIR *dir = opendir(directory.c_str())) {
     // The library's own search rule, so this search and FileCount agree.
-    const platform::NamePattern wanted(namePattern);
+    const common::NamePattern wanted(namePattern);
     while (dirent *found = readdir(dir)) {
       if (!wanted.Matches(found->d_name)) continue;
       std::string path = directory + (directory.back() == '/' ? "" : "/") + found->d_name;
@@ -108,6 +108,8 @@ bool IsAbsolutePathArgument(const char *argument) {
   struct stat info;
   return stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
+
+bool ArgumentNamesAPath(const char *argument) { return PathExists(argument); }
 
 bool IsPlainFileName(const std::string &name) {
   if (name.empty() || name == "." || name == "..") return false;

@@ -7,11 +7,17 @@
 #include <conio.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace os {
 namespace {
 
+// Where messages, prompts and colours go: standard output, or standard error
+// while standard output carries a file's bytes.
+std::FILE *gMessages = stdout;
 HANDLE gOutput = INVALID_HANDLE_VALUE;
+bool gColours = true;
 HANDLE gConsole = INVALID_HANDLE_VALUE;
 bool gKeysFromConsole = false;
 bool gInputEnded = false;
@@ -35,6 +41,9 @@ int ReadInputByte() {
 
 void InitConsole() {
   gOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  const char *noColour = std::getenv("NO_COLOR");
+  const char *term = std::getenv("TERM");
+  gColours = !(noColour && *noColour) && !(term && std::strcmp(term, "dumb") == 0);
   DWORD mode = 0;
   gKeysFromConsole = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
   // Prompts go to the console device itself, also when output is redirected;
@@ -47,15 +56,31 @@ void InitConsole() {
   }
 }
 
+void SendMessagesToStandardError() {
+  std::fflush(stdout);
+  gMessages = stderr;
+  gOutput = GetStdHandle(STD_ERROR_HANDLE);
+}
+
+bool InteractiveTerminal() {
+  DWORD mode = 0;
+  return gKeysFromConsole && GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
+bool MessagesOnTerminal() {
+  DWORD mode = 0;
+  return gOutput != INVALID_HANDLE_VALUE && GetConsoleMode(gOutput, &mode) != 0;
+}
+
 void WriteOut(const char *text, size_t length) {
-  std::fwrite(text, 1, length, stdout);
+  std::fwrite(text, 1, length, gMessages);
 }
 
 void WriteConsoleText(const char *text, size_t length) {
-  std::fflush(stdout);
+  std::fflush(gMessages);
   if (gConsole == INVALID_HANDLE_VALUE) {
-    std::fwrite(text, 1, length, stdout);
-    std::fflush(stdout);
+    std::fwrite(text, 1, length, gMessages);
+    std::fflush(gMessages);
     return;
   }
   DWORD written = 0;
@@ -63,12 +88,12 @@ void WriteConsoleText(const char *text, size_t length) {
 }
 
 void SetTextAttribute(uint16_t attribute) {
-  std::fflush(stdout);
-  if (gOutput != INVALID_HANDLE_VALUE) SetConsoleTextAttribute(gOutput, attribute);
+  std::fflush(gMessages);
+  if (gColours && gOutput != INVALID_HANDLE_VALUE) SetConsoleTextAttribute(gOutput, attribute);
 }
 
 void ClearScreen() {
-  std::fflush(stdout);
+  std::fflush(gMessages);
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!ScreenInfo(&info)) return;
   const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
@@ -98,7 +123,7 @@ bool CursorPosition(int *column, int *row) {
 }
 
 void MoveCursor(int column, int row) {
-  std::fflush(stdout);
+  std::fflush(gMessages);
   if (gOutput == INVALID_HANDLE_VALUE) return;
   COORD at;
   at.X = static_cast<SHORT>(column > 1 ? column - 1 : 0);
@@ -121,7 +146,7 @@ bool KeyWaiting() {
 }
 
 int ReadKey() {
-  std::fflush(stdout);
+  std::fflush(gMessages);
   if (gKeysFromConsole) return _getch();
   int c = ReadInputByte();
   if (c < 0) return kKeyEscape;

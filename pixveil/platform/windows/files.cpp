@@ -67,7 +67,20 @@ bool PathExists(const char *path) {
 }
 
 FILE *OpenFile(const char *path, const char *mode) {
-  return _wfopen(WidePath(path).c_str(), WidePath(mode).c_str());
+  if (std::strcmp(mode, "rb") != 0) return _wfopen(WidePath(path).c_str(), WidePath(mode).c_str());
+  // Reading shares deletion too, so a spooled standard input (a temporary
+  // file deleted on close) can be opened again by its name.
+  HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+  if (descriptor < 0) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  FILE *file = _fdopen(descriptor, "rb");
+  if (!file) _close(descriptor);
+  return file;
 }
 
 ByteString ReadWholeFile(const char *path) {
@@ -151,6 +164,8 @@ void FindClose(DirectorySearch *search) {
 }
 
 bool IsAbsolutePathArgument(const char *) { return false; }
+
+bool ArgumentNamesAPath(const char *) { return false; }
 
 bool IsPlainFileName(const std::string &name) {
   if (name.empty() || name == "." || name == "..") return false;

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/entropy.h"
-#include "platform/linux/name_pattern.h"
+#include "common/platform/linux/name_pattern.h"
 #include "platform/linux/native.h"
 #include "platform/system.h"
 
@@ -61,18 +61,58 @@ bool Describe(const std::string &native, const char *name, FoundEntry *entry) {
 
 // NTFS reports a directory's entries by name, "." and ".." first; reporting in
 // that order makes "the first match" the same answer on both systems.
-bool ReportedBefore(const FoundEntry &a, const FoundEntry &b) {
+bool NameReportedBefore(const char *a, const char *b) {
   auto rank = [](const char *name) {
-    return std::strcmp(name, ".") == 0 ? 0 : std::strcmp(name, "..") == 0 ? 1 : 2;
+    if (name[0] != '.') return 2;
+    return name[1] == '\0' ? 0 : name[1] == '.' && name[2] == '\0' ? 1 : 2;
   };
-  int ra = rank(a.name), rb = rank(b.name);
+  int ra = rank(a), rb = rank(b);
   if (ra != rb) return ra < rb;
   for (size_t i = 0;; ++i) {
-    char ca = Upper(a.name[i]), cb = Upper(b.name[i]);
+    char ca = Upper(a[i]), cb = Upper(b[i]);
     if (ca != cb) return static_cast<unsigned char>(ca) < static_cast<unsigned char>(cb);
     if (ca == '\0') break;
   }
-  return std::strcmp(a.name, b.name) < 0;
+  return std::strcmp(a, b) < 0;
+}
+
+bool ReportedBefore(const FoundEntry &a, const FoundEntry &b) { return NameReportedBefore(a.name, b.name); }
+
+// A search pattern split as the search reads it: the native directory and
+// the last component. False, with the error recorded, for a pattern that
+// names nothing to search (wildcards outside the last component, no name).
+bool SplitPattern(const char *pattern, std::string *native, std::string *directory, std::string *name) {
+  *native = NativePath(pattern);
+  if (native->empty()) {
+    RecordLastError(kErrorPathNotFound);
+    return false;
+  }
+  size_t slash = native->find_last_of('/');
+  *directory = ParentOf(*native);
+  *name = slash == std::string::npos ? *native : native->substr(slash + 1);
+  if (HasWildcard(slash == std::string::npos ? std::string() : native->substr(0, slash))) {
+    RecordLastError(kErrorInvalidName);
+    return false;
+  }
+  if (name->empty()) {
+    RecordLastError(kErrorFileNotFound);
+    return false;
+  }
+  return true;
+}
+
+// Whether a directory entry is a directory itself, following a link as the
+// Windows search does; false in *exists when the entry has gone meanwhile.
+bool EntryIsDirectory(const std::string &directory, const struct dirent &item, bool *exists) {
+  *exists = true;
+  if (item.d_type == DT_DIR) return true;
+  if (item.d_type == DT_REG) return false;
+  // A link, or a file system that does not say: ask.
+  std::string path = directory == "/" ? "/" + std::string(item.d_name) : directory + "/" + item.d_name;
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+  *exists = lstat(path.c_str(), &info) == 0;  // a dangling link is a file
+  return false;
 }
 
 // Hands an open descriptor to the caller as an OpenedFile, closing it when
@@ -255,22 +295,8 @@ bool RemoveFile(const char *path) {
 // ---- directory search ----------------------------------------------------------
 
 FileSearch *FindFirstEntry(const char *pattern, FoundEntry *found) {
-  std::string native = NativePath(pattern);
-  if (native.empty()) {
-    RecordLastError(kErrorPathNotFound);
-    return nullptr;
-  }
-  size_t slash = native.find_last_of('/');
-  std::string directory = ParentOf(native);
-  std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
-  if (HasWildcard(slash == std::string::npos ? std::string() : native.substr(0, slash))) {
-    RecordLastError(kErrorInvalidName);
-    return nullptr;
-  }
-  if (name.empty()) {
-    RecordLastError(kErrorFileNotFound);
-    return nullptr;
-  }
+  std::string native, directory, name;
+  if (!SplitPattern(pattern, &native, &directory, &name)) return nullptr;
 
   FileSearch *search = new (std::nothrow) FileSearch{};
   if (!search) {
@@ -292,7 +318,7 @@ FileSearch *FindFirstEntry(const char *pattern, FoundEntry *found) {
       delete search;
       return nullptr;
     }
-    const NamePattern wanted(name);
+    const common::NamePattern wanted(name);
     std::string prefix = directory == "/" ? "/" : directory + "/";
     while (struct dirent *item = readdir(dir)) {
       if (std::strlen(item->d_name) > kMaxPath) continue;
@@ -323,6 +349,83 @@ bool FindNextEntry(FileSearch *search, FoundEntry *found) {
 }
 
 void EndSearch(FileSearch *search) { delete search; }
+
+bool ListFileNames(const char *pattern, NameTest wanted, NameTaker take, void *context) {
+  std::string native, directory, name;
+  if (!SplitPattern(pattern, &native, &directory, &name)) return false;
+  if (!HasWildcard(name)) {
+    FoundEntry entry;
+    if (!Describe(native, name.c_str(), &entry)) {
+      RecordErrno(native);
+      return false;
+    }
+    if (!(entry.attributes & kAttributeDirectory) && wanted(entry.name, context))
+      take(entry.name, std::strlen(entry.name), context);
+    RecordLastError(kErrorNoMoreFiles);
+    return true;
+  }
+  DIR *dir = opendir(directory.c_str());
+  if (!dir) {
+    RecordLastError(errno == ENOENT ? kErrorPathNotFound : WindowsError(errno, directory));
+    return false;
+  }
+  // The files wanted, each name and its upper-case form followed by a zero
+  // byte, then put in the order the search reports them. "." and ".." are
+  // directories, so the order is that of the upper-case forms, ties broken
+  // by the names themselves; the first 16 bytes of a form, as two numbers,
+  // settle most comparisons.
+  struct Listed {
+    uint64_t front, back;  // the form's first and next 8 bytes, zeros past its end
+    size_t name, length;
+    size_t Key() const { return name + length + 1; }
+  };
+  std::string names;
+  std::vector<Listed> listed;
+  bool found = false, roomy = true;
+  const common::NamePattern matches(name);
+  while (struct dirent *item = readdir(dir)) {
+    const size_t length = std::strlen(item->d_name);
+    if (length > kMaxPath || !matches.Matches(item->d_name)) continue;
+    found = true;
+    if (!wanted(item->d_name, context)) continue;
+    bool exists = false;
+    if (EntryIsDirectory(directory, *item, &exists) || !exists) continue;
+    uint64_t prefix[2] = {0, 0};
+    for (size_t i = 0; i < 16; ++i)
+      prefix[i / 8] = prefix[i / 8] << 8 | (i < length ? static_cast<unsigned char>(Upper(item->d_name[i])) : 0);
+    try {
+      listed.push_back({prefix[0], prefix[1], names.size(), length});
+      names.append(item->d_name, length + 1);
+      names.append(item->d_name, length + 1);
+    } catch (const std::bad_alloc &) {
+      roomy = false;
+      break;
+    }
+    for (size_t i = listed.back().Key(); i < names.size(); ++i) names[i] = Upper(names[i]);
+  }
+  closedir(dir);
+  if (!roomy) {
+    RecordLastError(kErrorNotEnoughMemory);
+    return false;
+  }
+  if (!found) {
+    RecordLastError(kErrorFileNotFound);
+    return false;
+  }
+  const char *base = names.data();
+  std::sort(listed.begin(), listed.end(), [base](const Listed &a, const Listed &b) {
+    if (a.front != b.front) return a.front < b.front;
+    if (a.back != b.back) return a.back < b.back;
+    // Equal first 16 bytes: forms shorter than that are equal, longer ones
+    // go on from there.
+    const int order = a.length >= 16 && b.length >= 16 ? std::strcmp(base + a.Key() + 16, base + b.Key() + 16) : 0;
+    return order != 0 ? order < 0 : std::strcmp(base + a.name, base + b.name) < 0;
+  });
+  for (const Listed &entry : listed)
+    if (!take(base + entry.name, entry.length, context)) break;
+  RecordLastError(kErrorNoMoreFiles);
+  return true;
+}
 
 // ---- temporary directory, drives, free space -----------------------------------
 

@@ -1,4 +1,5 @@
-// system.cpp (Linux) -- last error, module file names and the clock.
+// system.cpp (Linux) -- last error, module file names, pinning the library
+// and the clock.
 #include "platform/system.h"
 
 #include <dlfcn.h>
@@ -54,6 +55,18 @@ uint32_t ModuleFileName(intptr_t module, char *buf, uint32_t cap) {
     return 0;
   }
   return CopyName(info.dli_fname, buf, cap);
+}
+
+void KeepLibraryLoaded() {
+  // Opening the library again with RTLD_NODELETE marks it never to be
+  // unmapped; the handle is kept for good. Linked into a program, the code
+  // goes away only with the process anyway.
+  static const bool kept = [] {
+    Dl_info info;
+    return dladdr(reinterpret_cast<void *>(&KeepLibraryLoaded), &info) && info.dli_fname &&
+           dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+  }();
+  (void)kept;
 }
 
 uint32_t UtcMilliseconds() {

@@ -169,6 +169,24 @@ void EndSearch(FileSearch *search) {
   delete search;
 }
 
+bool ListFileNames(const char *pattern, NameTest wanted, NameTaker take, void *context) {
+  // Without the short names, fetched in larger batches; systems before
+  // Windows 7 know neither request and get the plain search.
+  WIN32_FIND_DATAA data;
+  const char *searched = pattern ? pattern : "";
+  HANDLE handle = FindFirstFileExA(searched, FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH);
+  if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER)
+    handle = FindFirstFileA(searched, &data);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  do {
+    if (!wanted(data.cFileName, context) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+    if (!take(data.cFileName, std::strlen(data.cFileName), context)) break;
+  } while (FindNextFileA(handle, &data));
+  FindClose(handle);
+  return true;
+}
+
 // ---- temporary directory, drives, free space -----------------------------------
 
 uint32_t TemporaryDirectory(char *buf, uint32_t cap) {

@@ -1,4 +1,5 @@
-// system.cpp (Windows) -- last error, module file names and the clock.
+// system.cpp (Windows) -- last error, module file names, pinning the library
+// and the clock.
 #include "platform/system.h"
 
 #include <windows.h>
@@ -26,6 +27,13 @@ uint32_t LibraryFileName(char *buf, uint32_t cap) { return ModuleName(LibraryMod
 
 uint32_t ModuleFileName(intptr_t module, char *buf, uint32_t cap) {
   return ModuleName(reinterpret_cast<HMODULE>(module), buf, cap);
+}
+
+void KeepLibraryLoaded() {
+  // A pinned module stays until the process ends; pinning again is harmless.
+  HMODULE module;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                     reinterpret_cast<LPCSTR>(&KeepLibraryLoaded), &module);
 }
 
 uint32_t UtcMilliseconds() {

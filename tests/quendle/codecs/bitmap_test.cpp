@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "codecs/bitmap.h"
-#include "codecs/little_endian.h"
+#include "common/little_endian.h"
 #include "frame/bytestring.h"
 #include "platform/automation.h"
 #include "quendle.h"
@@ -127,7 +127,7 @@ TEST(BMPHeader, RefusesImagesOfTwoGibibytesAndMore) {
   // 2147483582 bytes in all; one data byte more needs another row.
   char header[62];
   EXPECT_EQ(BMPHeader(2147483519, 0, 0xFFFFFF, header), 2147483582);
-  EXPECT_EQ(codecs::ReadLittleEndian32(header + 34), 2147483519u);
+  EXPECT_EQ(common::ReadLittleEndian32(header + 34), 2147483519u);
   std::memset(header, 'x', sizeof header);
   EXPECT_EQ(BMPHeader(2147483520, 0, 0xFFFFFF, header), 0);
   EXPECT_EQ(header[0], 'x') << "nothing is written for a refused length";

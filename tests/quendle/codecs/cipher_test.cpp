@@ -1,113 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "codecs/cipher.h"
-#include "codecs/random.h"
+#include "cipher_reference.h"
 #include "quendle.h"
 
-namespace {
-
-// The cipher written out step by step, one LCG draw at a time: the oracle the
-// library's implementation must match bit for bit.
-struct ReferenceLcg {
-  uint32_t state;
-  uint32_t Draw() {
-    state = state * 214013u + 2531011u;
-    return (state >> 16) & 0x7FFF;
-  }
-};
-
-uint32_t ReferenceSeed(uint32_t seed) { return seed ? seed : codecs::kZeroSeedSubstitute; }
-
-// finalState, when given, receives the LCG state after the cipher's last draw.
-std::string ReferenceCipher(std::string data, const std::string &password, const char *secondKey, int mode,
-                            uint32_t *finalState = nullptr) {
-  uint32_t checksum = 0;
-  for (char c : password) checksum += static_cast<uint32_t>(static_cast<int8_t>(c));
-  const size_t p = password.size();
-  const uint32_t length = static_cast<uint32_t>(data.size());
-  if (mode == 0) {
-    ReferenceLcg lcg{ReferenceSeed(checksum)};
-    for (uint32_t i = 0; i < length; ++i) {
-      data[i] = static_cast<char>(data[i] ^ (lcg.Draw() & 0xFF) ^ password[i % p]);
-    }
-    if (finalState) *finalState = lcg.state;
-    return data;
-  }
-  uint8_t table[256];
-  size_t k = secondKey ? std::strlen(secondKey) : 0;
-  for (int i = 0; i < 256; ++i) table[i] = k ? static_cast<uint8_t>(secondKey[i % k]) : static_cast<uint8_t>(i);
-  ReferenceLcg lcg{ReferenceSeed(2654435769u / length)};
-  for (int i = 0; i < 256; ++i) table[i] ^= static_cast<uint8_t>(password[i % p]);
-  for (int i = 0; i < 256; ++i) {
-    uint32_t a = lcg.Draw(), b = lcg.Draw();
-    std::swap(table[a & 0xFF], table[b & 0xFF]);
-  }
-  lcg.state = ReferenceSeed(checksum | (length & 0xFFFF));
-  for (uint32_t i = 0; i < length; ++i) {
-    uint32_t r = lcg.Draw();
-    data[i] = static_cast<char>(data[i] ^ table[i & 0xFF] ^ (r & 0xFF));
-    uint32_t r2 = lcg.Draw();
-    std::swap(table[r & 0xFF], table[r2 & 0xFF]);
-  }
-  if (finalState) *finalState = lcg.state;
-  return data;
-}
-
-std::string Encrypt(std::string data, const char *password, const char *secondKey, int16_t mode,
-                    int16_t *result = nullptr) {
-  int16_t r = EncryptString(data.empty() ? nullptr : &data[0], static_cast<int32_t>(data.size()), password,
-                            secondKey, mode);
-  if (result) *result = r;
-  return data;
-}
-
-// Runs the cipher on one filling path while in scope, then goes back to the
-// one chosen at start-up.
-class DrawPathScope {
- public:
-  explicit DrawPathScope(codecs::DrawPath path) : previous_(codecs::CurrentDrawPath()) {
-    forced_ = codecs::ForceDrawPath(path);
-  }
-  ~DrawPathScope() { codecs::ForceDrawPath(previous_); }
-  bool forced() const { return forced_; }
-
- private:
-  codecs::DrawPath previous_;
-  bool forced_;
-};
-
-// Every filling path this processor runs; the tests below repeat on each.
-std::vector<codecs::DrawPath> SupportedDrawPaths() {
-  std::vector<codecs::DrawPath> paths;
-  for (int p = 0; p < static_cast<int>(codecs::DrawPath::kCount); ++p) {
-    auto path = static_cast<codecs::DrawPath>(p);
-    if (codecs::DrawPathSupported(path)) paths.push_back(path);
-  }
-  return paths;
-}
-
-// Longer than a block of draws, so the simple mode's password bytes for a
-// block may start anywhere in it and need not wrap.
-const std::string kLongPassword = [] {
-  std::string password;
-  for (int i = 0; i < 3 * codecs::kStreamDraws + 5; ++i) password += static_cast<char>('!' + i % 90);
-  return password;
-}();
-
-std::string RandomBytes(std::mt19937 &rng, size_t n) {
-  std::string s(n, '\0');
-  for (auto &c : s) c = static_cast<char>(rng());
-  return s;
-}
-
-}  // namespace
+using namespace cipher_reference;
 
 TEST(EncryptString, MatchesTheStepByStepCipherOverManyLengthsAndPasswords) {
   std::mt19937 rng(12345);
@@ -199,7 +100,7 @@ TEST(EncryptString, ZeroSeedsAreReplacedSoDataStaysDecipherable) {
   for (int16_t mode : {0, 1}) {
     std::string once = Encrypt(plain, "\x01\xff", nullptr, mode);
     EXPECT_EQ(once, ReferenceCipher(plain, "\x01\xff", nullptr, mode));
-    codecs::SeedLcg(999);  // a clock seed would not survive a reseed in between
+    random_numbers::SeedLcg(999);  // a clock seed would not survive a reseed in between
     EXPECT_EQ(Encrypt(once, "\x01\xff", nullptr, mode), plain);
   }
 }
@@ -229,76 +130,6 @@ TEST(EncryptString, LeavesTheLcgAfterItsLastDraw) {
     EXPECT_EQ(Random(0, 32767), static_cast<int32_t>(lcg.Draw())) << "mode " << c.mode << " length " << c.length;
   }
 }
-
-TEST(CipherDraws, EveryFillingPathMatchesTheLcgDrawnOneByOne) {
-  std::vector<codecs::DrawPath> paths = SupportedDrawPaths();
-  ASSERT_EQ(paths.front(), codecs::DrawPath::kPortable);
-  // The simple mode's one stream, the table mode's two, and a wider stride.
-  const struct {
-    uint32_t first, stride;
-  } streams[] = {{0, 1}, {0, 2}, {1, 2}, {5, 3}};
-  for (codecs::DrawPath path : paths) {
-    DrawPathScope scope(path);
-    ASSERT_TRUE(scope.forced()) << codecs::DrawPathName(path);
-    ASSERT_EQ(codecs::CurrentDrawPath(), path);
-    for (uint32_t seed : {1u, 0x12345678u, 0xFFFFFFFFu}) {
-      for (const auto &s : streams) {
-        std::vector<uint32_t> expected;  // every draw of the LCG's sequence from seed on
-        ReferenceLcg lcg{seed};
-        for (int n = 0; n < 3 * codecs::kStreamDraws * static_cast<int>(s.stride) + 8; ++n) {
-          expected.push_back(lcg.Draw() & 0xFF);
-        }
-        codecs::DrawStream stream = codecs::StartDrawStream(seed, s.first, s.stride);
-        uint8_t block[codecs::kStreamDraws];
-        for (int fill = 0; fill < 3; ++fill) {  // consecutive blocks carry on where the last one stopped
-          codecs::FillDraws(stream, block);
-          for (int n = 0; n < codecs::kStreamDraws; ++n) {
-            const size_t draw = s.first + s.stride * static_cast<size_t>(fill * codecs::kStreamDraws + n);
-            ASSERT_EQ(block[n], expected[draw]) << codecs::DrawPathName(path) << " seed " << seed << " stream "
-                                                << s.first << "/" << s.stride << " block " << fill << " draw " << n;
-          }
-        }
-      }
-    }
-  }
-}
-
-TEST(CipherDraws, TheWidestSupportedPathIsChosenAndUnsupportedOnesAreRefused) {
-  EXPECT_EQ(codecs::WidestDrawPath(), SupportedDrawPaths().back());
-  EXPECT_EQ(codecs::CurrentDrawPath(), codecs::WidestDrawPath());
-  EXPECT_FALSE(codecs::ForceDrawPath(codecs::DrawPath::kCount));
-  for (int p = 0; p < static_cast<int>(codecs::DrawPath::kCount); ++p) {
-    auto path = static_cast<codecs::DrawPath>(p);
-    if (codecs::DrawPathSupported(path)) continue;
-    DrawPathScope scope(path);
-    EXPECT_FALSE(scope.forced()) << codecs::DrawPathName(path);
-    EXPECT_EQ(codecs::CurrentDrawPath(), codecs::WidestDrawPath());
-  }
-}
-
-namespace {
-
-// Splits length into random chunk sizes, with some empty chunks; small
-// chunks are common so that cuts fall inside blocks, rounds and the table
-// mode's 8-byte groups.
-std::vector<size_t> RandomChunking(std::mt19937 &rng, size_t length) {
-  std::vector<size_t> sizes;
-  for (size_t left = length; left;) {
-    size_t size;
-    switch (rng() % 4) {
-      case 0: size = 0; break;
-      case 1: size = 1 + rng() % 9; break;
-      case 2: size = 1 + rng() % 200; break;
-      default: size = 1 + rng() % 5000; break;
-    }
-    size = std::min(size, left);
-    sizes.push_back(size);
-    left -= size;
-  }
-  return sizes;
-}
-
-}  // namespace
 
 TEST(ChunkedCipher, AnyChunkingGivesTheBytesOfOneEncryptStringCall) {
   std::mt19937 rng(2026);
@@ -376,7 +207,7 @@ TEST(ChunkedCipher, LeavesTheLcgWhereEncryptStringDoesOnceTheLastByteIsFed) {
     const int32_t afterWhole = Random(0, 32767);
     QuendleCipher *cipher = CipherStart("pw", nullptr, mode, 1000);
     ASSERT_EQ(CipherFeed(cipher, &plain[0], 999), -1);
-    codecs::SeedLcg(4242);  // anything drawn before the end is overwritten by the last feed
+    random_numbers::SeedLcg(4242);  // anything drawn before the end is overwritten by the last feed
     ASSERT_EQ(CipherFeed(cipher, &plain[999], 1), -1);
     EXPECT_EQ(Random(0, 32767), afterWhole) << "mode " << mode;
     EXPECT_EQ(CipherEnd(cipher), -1);
@@ -414,100 +245,4 @@ TEST(ChunkedCipher, EndReportsAStreamThatStoppedShort) {
   ASSERT_NE(cipher, nullptr);
   ASSERT_EQ(CipherFeed(cipher, &data[0], 99), -1);
   EXPECT_EQ(CipherEnd(cipher), 0);
-}
-
-namespace {
-
-// Sets the walk-ahead rule for one scope.
-class WalkAheadScope {
- public:
-  explicit WalkAheadScope(codecs::WalkAheadRule rule) { codecs::SetWalkAheadRule(rule); }
-  ~WalkAheadScope() { codecs::SetWalkAheadRule(codecs::WalkAheadRule::kByMachine); }
-};
-
-}  // namespace
-
-// Stretches walked ahead and taken give the step-by-step cipher's bytes, fed
-// whole or in chunks that cut stretches, blocks and word groups anywhere.
-// In the caller every second stretch is walked ahead and taken, so the count
-// of taken stretches is exact; with a helper thread, how many it finishes
-// first varies, and the bytes must not.
-TEST(WalkAhead, TakenStretchesGiveTheBytesOfTheStepByStepCipher) {
-  std::mt19937 rng(7);
-  const uint32_t stretch = codecs::kStretch;
-  const size_t lengths[] = {stretch + 1, 2 * stretch, 3 * stretch + 777, 6 * stretch - 3};
-  const struct {
-    const char *title;
-    codecs::WalkAheadRule rule;
-  } rules[] = {{"in the caller", codecs::WalkAheadRule::kInCaller},
-               {"on a helper thread", codecs::WalkAheadRule::kAlways}};
-  for (size_t length : lengths) {
-    const std::string plain = RandomBytes(rng, length);
-    const std::string whole = ReferenceCipher(plain, "ahead pw", "ahead key", 1);
-    const size_t stretches = (length + stretch - 1) / stretch;
-    for (const auto &rule : rules) {
-      WalkAheadScope scope(rule.rule);
-      for (int chunking = 0; chunking < 4; ++chunking) {
-        SCOPED_TRACE(std::string(rule.title) + ", length " + std::to_string(length) + ", chunking " +
-                     std::to_string(chunking));
-        std::vector<size_t> sizes;
-        switch (chunking) {
-          case 0: sizes = {length}; break;
-          case 1: sizes = RandomChunking(rng, length); break;
-          case 2: sizes.assign(length / 4095, 4095); sizes.push_back(length % 4095); break;
-          default: sizes.assign(length / (stretch + 1), stretch + 1); sizes.push_back(length % (stretch + 1)); break;
-        }
-        const uint64_t takenBefore = codecs::StretchesTakenAhead();
-        std::string chunked = plain;
-        QuendleCipher *cipher = CipherStart("ahead pw", "ahead key", 1, static_cast<int32_t>(length));
-        ASSERT_NE(cipher, nullptr);
-        size_t at = 0;
-        for (size_t size : sizes) {
-          ASSERT_EQ(CipherFeed(cipher, &chunked[at], static_cast<int32_t>(size)), -1);
-          at += size;
-        }
-        EXPECT_EQ(CipherEnd(cipher), -1);
-        ASSERT_TRUE(chunked == whole) << "the bytes differ from the step-by-step cipher's";
-        const uint64_t taken = codecs::StretchesTakenAhead() - takenBefore;
-        if (rule.rule == codecs::WalkAheadRule::kInCaller) {
-          EXPECT_EQ(taken, stretches / 2);
-        }
-        EXPECT_LE(taken, stretches);
-      }
-    }
-  }
-}
-
-TEST(WalkAhead, EncryptStringTakesStretchesAndLeavesTheLcgAfterItsLastDraw) {
-  std::mt19937 rng(8);
-  const std::string plain = RandomBytes(rng, 3 * codecs::kStretch + 5);
-  uint32_t finalState = 0;
-  const std::string expected = ReferenceCipher(plain, "pw", nullptr, 1, &finalState);
-  for (codecs::WalkAheadRule rule : {codecs::WalkAheadRule::kInCaller, codecs::WalkAheadRule::kAlways}) {
-    WalkAheadScope scope(rule);
-    const uint64_t takenBefore = codecs::StretchesTakenAhead();
-    EXPECT_EQ(Encrypt(plain, "pw", nullptr, 1), expected);
-    if (rule == codecs::WalkAheadRule::kInCaller) {
-      EXPECT_EQ(codecs::StretchesTakenAhead() - takenBefore, 2u);
-    }
-    ReferenceLcg lcg{finalState};
-    EXPECT_EQ(Random(0, 32767), static_cast<int32_t>(lcg.Draw()));
-  }
-}
-
-TEST(WalkAhead, OnlyTheTableModeAndOnlyLongDataGetAHelper) {
-  std::mt19937 rng(9);
-  const struct {
-    const char *title;
-    size_t length;
-    int16_t mode;
-  } cases[] = {{"the simple mode", 3 * codecs::kStretch, 0}, {"one stretch", codecs::kStretch, 1}};
-  WalkAheadScope scope(codecs::WalkAheadRule::kInCaller);
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.title);
-    const std::string plain = RandomBytes(rng, c.length);
-    const uint64_t takenBefore = codecs::StretchesTakenAhead();
-    EXPECT_EQ(Encrypt(plain, "pw", "k", c.mode), ReferenceCipher(plain, "pw", "k", c.mode));
-    EXPECT_EQ(codecs::StretchesTakenAhead(), takenBefore);
-  }
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,15 +17,12 @@
 
 namespace {
 
+#include "hex_cases.inc"
+
+using testing_support::Bytes;
 using testing_support::ExactText;
 using testing_support::OwnedString;
 using testing_support::Take;
-
-std::string Bytes(std::initializer_list<int> values) {
-  std::string out;
-  for (int v : values) out.push_back(static_cast<char>(v));
-  return out;
-}
 
 // ---- writers ----------------------------------------------------------------------
 
@@ -80,6 +78,25 @@ TEST(HexWriters, StrToHexWritesPairsWithOptionalLineBreaks) {
   EXPECT_EQ(StrToHex(bytes.handle, -1, 0), nullptr);
   OwnedString empty(std::string{});
   EXPECT_EQ(StrToHex(empty.handle, 0, 0), nullptr);
+}
+
+TEST(HexWriters, StrToHexAgreesWithPythonOnLongerBytes) {
+  struct Case {
+    const char *bytes;
+    size_t length;
+    int16_t line;
+    const char *expected;
+    size_t expectedLength;
+  };
+  const Case cases[] = {QUENDLE_STRTOHEX_CASES};
+  for (const Case &c : cases) {
+    // The bytes alone in a block of exactly their size: only the length bounds the read.
+    std::unique_ptr<char[]> exact(new char[c.length]);
+    std::memcpy(exact.get(), c.bytes, c.length);
+    EXPECT_EQ(Take(StrToHex(exact.get(), static_cast<int32_t>(c.length), c.line)),
+              std::string(c.expected, c.expectedLength))
+        << c.length << " bytes, line " << c.line;
+  }
 }
 
 TEST(HexWriters, StringToHexStopsAtTheFirstZeroByte) {
@@ -171,6 +188,18 @@ TEST(HexReaders, HexToDwordGivesAll32Bits) {
   EXPECT_EQ(codecs::HexToDword(nullptr), 0u);
 }
 
+// HexToStr of a text in a block of exactly its size, against the bytes
+// expected (null: no result).
+void ExpectHexToStr(const std::string &hex, const char *expected, size_t length) {
+  ByteString result = HexToStr(ExactText(hex).get());
+  if (!expected) {
+    EXPECT_EQ(result, nullptr) << hex;
+    platform::FreeString(result);
+  } else {
+    EXPECT_EQ(Take(result), std::string(expected, length)) << hex;
+  }
+}
+
 TEST(HexReaders, HexToStrDecodesPairsToBinaryBytes) {
   struct Case {
     const char *hex;
@@ -182,16 +211,19 @@ TEST(HexReaders, HexToStrDecodesPairsToBinaryBytes) {
       {"", nullptr, 0},      {"0x41", "\0A", 2}, {"&h41", "\0A", 2},   {"4G41", "\x04" "A", 2},
       {"G441", "\0A", 2},    {" 1ff", "\x01\xFF", 2},
   };
-  for (const Case &c : cases) {
-    ByteString result = HexToStr(ExactText(c.hex).get());
-    if (!c.expected) {
-      EXPECT_EQ(result, nullptr) << c.hex;
-      platform::FreeString(result);
-    } else {
-      EXPECT_EQ(Take(result), std::string(c.expected, c.length)) << c.hex;
-    }
-  }
+  for (const Case &c : cases) ExpectHexToStr(c.hex, c.expected, c.length);
   EXPECT_EQ(HexToStr(nullptr), nullptr);
+}
+
+TEST(HexReaders, HexToStrAgreesWithPythonOnLongTexts) {
+  struct Case {
+    const char *hex;
+    size_t hexLength;
+    const char *expected;
+    size_t expectedLength;
+  };
+  const Case cases[] = {QUENDLE_HEXTOSTR_CASES};
+  for (const Case &c : cases) ExpectHexToStr(std::string(c.hex, c.hexLength), c.expected, c.expectedLength);
 }
 
 // ---- round trips ---------------------------------------------------------------------
@@ -253,117 +285,6 @@ TEST(HexRoundTrips, NumbersSurviveTheirWritersAndReaders) {
     std::string trimmed = Take(DecToBin(static_cast<int32_t>(value), -1));
     ASSERT_EQ(static_cast<uint32_t>(BinToDec(("&b" + trimmed).c_str())), value);
   }
-}
-
-// ---- other bases -------------------------------------------------------------------------
-
-TEST(OtherBases, BaseConvWritesDigitsWithoutLeadingZeros) {
-  struct Case {
-    const char *what;
-    ByteString result;
-    const char *expected;  // null: no result
-  };
-  const Case cases[] = {
-      {"BaseConv(255, 16)", BaseConv(255, 16), "FF"},
-      {"BaseConv(255, 2)", BaseConv(255, 2), "11111111"},
-      {"BaseConv(-1, 16)", BaseConv(static_cast<uint32_t>(-1), 16), "FFFFFFFF"},
-      {"BaseConv(-1, 2)", BaseConv(static_cast<uint32_t>(-1), 2), "11111111111111111111111111111111"},
-      {"BaseConv(5, 17)", BaseConv(5, 17), nullptr},
-      {"BaseConv(5, 1)", BaseConv(5, 1), nullptr},
-      {"BaseConv(5, -16)", BaseConv(5, -16), nullptr},
-      {"BaseConv(0, 10)", BaseConv(0, 10), "0"},
-      {"BaseConv(100, 10)", BaseConv(100, 10), "100"},
-      {"BaseConvDouble(2^52-1, 16)", BaseConvDouble(4503599627370495.0, 16), "FFFFFFFFFFFFF"},
-      {"BaseConvDouble(2^52, 16)", BaseConvDouble(4503599627370496.0, 16), nullptr},
-      {"BaseConvDouble(255, 2)", BaseConvDouble(255, 2), "11111111"},
-      {"BaseConvDouble(255.9, 10)", BaseConvDouble(255.9, 10), "255"},
-      {"BaseConvDouble(0, 7)", BaseConvDouble(0, 7), "0"},
-      {"BaseConvDouble(-0.5, 10)", BaseConvDouble(-0.5, 10), "0"},
-      {"BaseConvDouble(-1, 10)", BaseConvDouble(-1, 10), nullptr},
-      {"BaseConvDouble(NaN, 10)", BaseConvDouble(std::nan(""), 10), nullptr},
-      {"BaseConvDouble(5, 17)", BaseConvDouble(5, 17), nullptr},
-  };
-  for (const Case &c : cases) {
-    if (!c.expected) {
-      EXPECT_EQ(c.result, nullptr) << c.what;
-      platform::FreeString(c.result);
-    } else {
-      EXPECT_EQ(Take(c.result), c.expected) << c.what;
-    }
-  }
-}
-
-TEST(OtherBases, BinaryDigitsKeepOrTrimLeadingZeros) {
-  struct Case {
-    const char *what;
-    ByteString result;
-    const char *expected;
-  };
-  const Case cases[] = {
-      {"Bin8(5)", Bin8(5), "00000101"},
-      {"Bin16(-1)", Bin16(-1), "1111111111111111"},
-      {"Bin16(0x8001)", Bin16(static_cast<int16_t>(0x8001)), "1000000000000001"},
-      {"Bin32(1)", Bin32(1), "00000000000000000000000000000001"},
-      {"DecToBin(5, 0)", DecToBin(5, 0), "00000101"},
-      {"DecToBin(5, -1)", DecToBin(5, -1), "101"},
-      {"DecToBin(255, 0)", DecToBin(255, 0), "11111111"},
-      {"DecToBin(256, 0)", DecToBin(256, 0), "0000000100000000"},
-      {"DecToBin(65536, 0)", DecToBin(65536, 0), "00000000000000010000000000000000"},
-      {"DecToBin(-1, 0)", DecToBin(-1, 0), "11111111111111111111111111111111"},
-      {"DecToBin(0, 1)", DecToBin(0, 1), ""},
-  };
-  for (const Case &c : cases) EXPECT_EQ(Take(c.result), c.expected) << c.what;
-  ByteString emptyResult = DecToBin(0, 1);
-  EXPECT_NE(emptyResult, nullptr) << "0 trimmed is an empty ByteString, not null";
-  platform::FreeString(emptyResult);
-}
-
-TEST(OtherBases, BinToDecReadsTheLeadingBinaryRun) {
-  struct Case {
-    const char *text;
-    int32_t expected;
-  };
-  const Case cases[] = {
-      {"101", 5},  {"&b101", 5},   {"&B101", 5}, {"10x1", 2}, {"&b", 0},   {"", 0},
-      {"x101", 0}, {"&b2", 0},     {"0", 0},     {"11111111111111111111111111111111", -1},
-      {"10000000000000000000000000000000", static_cast<int32_t>(0x80000000u)},
-      {"1" "00000000000000000000000000000101", 5},  // 33 digits keep their low 32 bits
-  };
-  for (const Case &c : cases) EXPECT_EQ(BinToDec(ExactText(c.text).get()), c.expected) << c.text;
-  EXPECT_EQ(BinToDec(nullptr), 0);
-}
-
-// ---- byte order and divisors ---------------------------------------------------------------
-
-TEST(ByteOrder, RotationsChangeTheirArgumentInPlace) {
-  uint8_t byte = 0x12;
-  EXPECT_EQ(RotateByte(&byte), 0x21);
-  EXPECT_EQ(byte, 0x21);
-  int16_t word = 0x1234;
-  EXPECT_EQ(RotateInt(&word), 0x3412);
-  EXPECT_EQ(word, 0x3412);
-  int32_t longValue = 0x12345678;
-  EXPECT_EQ(RotateLong(&longValue), 0x78563412);
-  EXPECT_EQ(longValue, 0x78563412);
-  int32_t high = static_cast<int32_t>(0x80000001u);
-  EXPECT_EQ(RotateLong(&high), 0x01000080);
-  EXPECT_EQ(RotateByte(nullptr), 0);
-  EXPECT_EQ(RotateInt(nullptr), 0);
-  EXPECT_EQ(RotateLong(nullptr), 0);
-}
-
-TEST(Divisors, EuclidWithTheRemainderSign) {
-  EXPECT_EQ(Gcd(12, 18), 6);
-  EXPECT_EQ(Gcd(18, 12), 6);
-  EXPECT_EQ(Gcd(7, 0), 7);
-  EXPECT_EQ(Gcd(7, -3), 7);
-  EXPECT_EQ(Gcd(-12, 18), 18);
-  EXPECT_EQ(Gcd(17, 5), 1);
-  EXPECT_EQ(Gcd(std::numeric_limits<int32_t>::min(), 1), 1);
-  EXPECT_EQ(GcdDouble(12, 18), 6.0);
-  EXPECT_EQ(GcdDouble(7, 0), 7.0);
-  EXPECT_EQ(GcdDouble(7.5, 2.5), 2.5);
-  EXPECT_EQ(GcdDouble(7, std::nan("")), 7.0);
 }
 
 }  // namespace

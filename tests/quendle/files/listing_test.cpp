@@ -94,6 +94,8 @@ TEST_F(ListFilesTest, ListsTheFilesOfADirectory) {
       {Tree(), "noext,,c.doc", 0, 0, 0, {"c.doc", "noext"}},
       {Tree(), "?????", 0, 0, 0, {"..two", "B.TXT", "a.txt", "c.doc", "noext"}},
       {Tree() + kSep + "sub.dir", nullptr, 0, 0, 0, {}},  // a dotted last name is searched for itself
+      {Tree() + kSep + "c.doc", nullptr, 1, 0, 1, {"c.doc"}},
+      {Tree() + kSep + "c.doc", "*.txt", 1, 0, 1, {}},    // and still has to match the name patterns
       {Tree(), "*.zip", 0, 0, 0, {}},
       {Tree() + kSep + "*.zip", nullptr, 0, 0, 0, {}},
       {Path("tree/empty"), nullptr, 0, 0, 0, {}},
@@ -110,6 +112,58 @@ TEST_F(ListFilesTest, ListsTheFilesOfADirectory) {
     EXPECT_EQ(listing.names, c.names);
   }
   EXPECT_FALSE(List(nullptr, "*.txt", 0, 0).isArray);
+}
+
+// The names of the files a search reports, in the order it reports them.
+std::vector<std::string> SearchOrder(const std::string &pattern, const char *namePattern) {
+  std::vector<std::string> names;
+  platform::FoundEntry entry;
+  platform::FileSearch *search = platform::FindFirstEntry(pattern.c_str(), &entry);
+  if (!search) return names;
+  do {
+    if (!(entry.attributes & platform::kAttributeDirectory) &&
+        (!namePattern || WildcardMatch(entry.name, namePattern, 0)))
+      names.push_back(entry.name);
+  } while (platform::FindNextEntry(search, &entry));
+  platform::EndSearch(search);
+  return names;
+}
+
+// Unsorted, the names must come in the order of the system's directory search.
+std::vector<std::string> ListedInOrder(const std::string &path, const char *patterns) {
+  QVariant result;
+  ListFiles(&result, path.c_str(), patterns, 0, 0);
+  return testing_support::TakeArrayResult(&result).Texts();
+}
+
+TEST_F(ListFilesTest, NamesComeInTheOrderOfTheDirectorySearch) {
+  for (int i = 0; i < 40; ++i)
+    WriteFile("tree/order" + std::to_string(i * 7919 % 1000) + (i % 3 ? ".txt" : ".dat"), "x");
+  // Long names alike in their first 16 letters but for case.
+  for (const char *name : {"abcdefghijklmnop", "ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPq.txt", "abcdefghijklmnopQ.dat",
+                           "Abcdefghijklmnop.txt", "abcdefghijklmnoP.txt.x"})
+    WriteFile("tree/" + std::string(name), "x");
+  const std::string every = Tree() + kSep + "*.*";
+  EXPECT_EQ(ListedInOrder(Tree(), nullptr), SearchOrder(every, nullptr));
+  EXPECT_EQ(ListedInOrder(Tree(), "*.txt"), SearchOrder(every, "*.txt"));
+  EXPECT_EQ(ListedInOrder(Tree() + kSep + "o*.dat", nullptr), SearchOrder(Tree() + kSep + "o*.dat", nullptr));
+  EXPECT_GE(ListedInOrder(Tree(), "*.txt").size(), 26u);  // the fixture's own and the 26 made here
+}
+
+TEST_F(ListFilesTest, LinksCountAsWhatTheyPointAt) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links are a Linux fixture";
+#else
+  MakeDir("links");
+  WriteFile("links/plain.txt", "x");
+  fs::create_directory_symlink(Path("tree/sub.dir"), Path("links/to_dir.txt"));
+  fs::create_symlink(Path("links/plain.txt"), Path("links/to_file.txt"));
+  fs::create_symlink(Path("links/missing"), Path("links/dangling.txt"));
+  // A link to a directory is a directory; a dangling link is still an entry.
+  EXPECT_EQ(List(Path("links").c_str(), nullptr, 0, 0).names,
+            (std::vector<std::string>{"dangling.txt", "plain.txt", "to_file.txt"}));
+  EXPECT_EQ(List((Path("links") + "/*.txt").c_str(), "*file*", 0, 0).names, std::vector<std::string>{"to_file.txt"});
+#endif
 }
 
 TEST_F(ListFilesTest, RelativePathsStartAtTheCurrentDirectory) {

@@ -91,42 +91,9 @@ TEST(PathTexts, LongPathsAreCutAt260) {
   EXPECT_EQ(OrNull(FileType(dotted.c_str())), "e");
 }
 
-// ---- full paths and the current directory -------------------------------------
+// ---- full paths -----------------------------------------------------------------
 
-class CurrentDirTest : public testing_support::ScratchDirTest {
- protected:
-  void SetUp() override {
-    ScratchDirTest::SetUp();
-    saved_ = std::filesystem::current_path();
-  }
-  void TearDown() override {
-    std::filesystem::current_path(saved_);
-    ScratchDirTest::TearDown();
-  }
-  std::filesystem::path saved_;
-};
-
-TEST_F(CurrentDirTest, SetAndGetTheCurrentDirectory) {
-  MakeDir("here");
-  EXPECT_EQ(SetCurrentDir(Path("here").c_str()), -1);
-  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(Path("here")));
-  EXPECT_EQ(OrNull(GetCurrentDir()), std::filesystem::current_path().string());
-  // Relative paths, with either separator where the system takes it.
-  MakeDir("here/inner");
-  EXPECT_EQ(SetCurrentDir("inner"), -1);
-  EXPECT_EQ(SetCurrentDir(".."), -1);
-  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(Path("here")));
-  EXPECT_EQ(SetCurrentDir("inner\\"), -1);
-  EXPECT_EQ(std::filesystem::current_path().filename(), "inner");
-
-  const std::filesystem::path before = std::filesystem::current_path();
-  EXPECT_EQ(SetCurrentDir(Path("missing").c_str()), 0);
-  EXPECT_EQ(SetCurrentDir(""), 0);
-  EXPECT_EQ(SetCurrentDir(nullptr), 0);
-  WriteFile("file", "x");
-  EXPECT_EQ(SetCurrentDir(Path("file").c_str()), 0);
-  EXPECT_EQ(std::filesystem::current_path(), before);
-}
+using CurrentDirTest = testing_support::CurrentDirectoryTest;
 
 TEST_F(CurrentDirTest, NormalisedPathResolvesFromTheCurrentDirectory) {
   MakeDir("base");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -315,6 +316,64 @@ TEST_F(NetworkDriveTest, UnmapNamesTheDriveAfterBlanks) {
   gCalls.clear();
   EXPECT_EQ(UnMapNetworkDrive("", 1, 1), 1200);
   EXPECT_TRUE(gCalls.empty());
+}
+
+// ---- free space -------------------------------------------------------------------------------
+
+std::string gLastRoot;
+bool PretendTwoGig(const char *root, uint64_t *bytes) {
+  gLastRoot = root;
+  *bytes = 2147483648ull + 1048576ull;
+  return true;
+}
+bool PretendFailure(const char *, uint64_t *) { return false; }
+
+TEST(FreeSpace, TheFirstLetterNamesTheDriveRoot) {
+  platform::SetFreeSpaceForTesting(PretendTwoGig);
+  struct Case {
+    const char *drive;
+    const char *root;
+  };
+  const Case cases[] = {{"c", "C:\\"}, {"C:\\temp", "C:\\"}, {"d:", "D:\\"}, {"zebra", "Z:\\"}};
+  for (const Case &c : cases) {
+    gLastRoot.clear();
+    EXPECT_EQ(DiskFree(c.drive), 2148532224.0) << c.drive;
+    EXPECT_EQ(gLastRoot, c.root);
+  }
+  EXPECT_EQ(DiskFreeMeg("c"), 2049.0);
+  EXPECT_EQ(DiskFreeGig("c"), 2148532224.0 / 1073741824.0);
+  platform::SetFreeSpaceForTesting(nullptr);
+}
+
+TEST(FreeSpace, EmptyTextsNonLettersAndFailedQueries) {
+  platform::SetFreeSpaceForTesting(PretendTwoGig);
+  EXPECT_EQ(DiskFree(""), 0.0);
+  EXPECT_EQ(DiskFree(nullptr), 0.0);
+  EXPECT_EQ(DiskFree("1"), -1.0);
+  EXPECT_EQ(DiskFree("\\x"), -1.0);
+  EXPECT_EQ(DiskFreeMeg("1"), 0.0);
+  EXPECT_EQ(DiskFreeGig("1"), 0.0);
+  EXPECT_EQ(DiskFreeMeg(""), 0.0);
+  platform::SetFreeSpaceForTesting(PretendFailure);
+  EXPECT_EQ(DiskFree("c"), 0.0);
+  EXPECT_EQ(DiskFreeMeg("c"), 0.0);
+  EXPECT_EQ(DiskFreeGig("c"), 0.0);
+  platform::SetFreeSpaceForTesting(nullptr);
+}
+
+TEST(FreeSpace, AsksTheSystemForItsOwnDrives) {
+  if (!kWindows) {
+    EXPECT_EQ(DiskFree("c"), 0.0) << "Linux has no drive letters";
+    EXPECT_EQ(GetError(), 3u);
+    return;
+  }
+  char system[] = "C";
+  if (const char *root = std::getenv("SystemRoot")) system[0] = root[0];
+  double bytes = DiskFree(system);
+  EXPECT_GT(bytes, 0.0);
+  // Other programs write meanwhile, so the two answers agree only roughly.
+  EXPECT_NEAR(DiskFreeMeg(system), bytes / 1048576.0, 1024.0);
+  EXPECT_NEAR(DiskFree((std::string(system) + ":\\temp").c_str()), bytes, 1073741824.0);
 }
 
 }  // namespace

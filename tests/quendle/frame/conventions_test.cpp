@@ -53,17 +53,6 @@ TEST(SliceLeft, RemovesLeadingBytesOrRefuses) {
   EXPECT_EQ(null, nullptr);
 }
 
-TEST(WordAndByteHalves, ExtractTheirBits) {
-  EXPECT_EQ(HiWord(0x12345678), 0x1234);
-  EXPECT_EQ(HiWord(-1), 65535);
-  EXPECT_EQ(HiByte(0x1234), 0x12);
-  EXPECT_EQ(HiByte(-1), 0xFF);
-  EXPECT_EQ(LoWord(0x12345678), 0x5678);
-  EXPECT_EQ(LoWord(0x0000FFFF), -1);
-  EXPECT_EQ(LoByte(0x1234), 0x34);
-  EXPECT_EQ(LoByte(-1), 0xFF);
-}
-
 namespace {
 QVariant MakeVariant(uint16_t type) {
   QVariant v;

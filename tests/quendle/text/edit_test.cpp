@@ -3,6 +3,7 @@
 // the in-place and array exports are checked on small fixtures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -85,6 +86,20 @@ TEST(ReplaceChar, ChangesOneByteAndNeverDeletes) {
   for (const auto &c : cases)
     ExpectResult(ReplaceChar(c.text, c.sought, c.replacement), c.expected,
                  "ReplaceChar(" + Quote(c.text) + ", " + Quote(c.sought) + ", " + Quote(c.replacement) + ")");
+  // Every byte value, long enough to be changed many bytes at a time, each
+  // length from there down so that every tail is reached.
+  std::string all;
+  for (int round = 0; round < 3; ++round)
+    for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+  for (const char *pair : {"a\xE9", "\xE9" "a", "\x01\xFF", "\xFF\x01", "zz"}) {
+    for (size_t length = all.size(); length + 40 > all.size(); --length) {
+      std::string text = all.substr(all.size() - length), expected = text;
+      std::replace(expected.begin(), expected.end(), pair[0], pair[1]);
+      const char sought[] = {pair[0], '\0'}, replacement[] = {pair[1], '\0'};
+      ExpectResult(ReplaceChar(ExactText(text.c_str()).get(), sought, replacement), expected.c_str(),
+                   "ReplaceChar on every byte value, " + std::to_string(length) + " bytes");
+    }
+  }
 }
 
 TEST(Strip, RemovesTheLeadingOrTrailingRun) {

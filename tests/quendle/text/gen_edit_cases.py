@@ -23,6 +23,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from c_literals import escape_bytes  # noqa: E402
 
 rng = random.Random(5300)
+# The long texts draw from their own generator, so the short cases stay as they were.
+long_rng = random.Random(5301)
 
 
 def c_bytes(data):
@@ -73,13 +75,28 @@ REPLACE = [
 ]
 REPLACE += [(rand(b"abAB", 0, 12), rand(b"ab", 1, 3), rand(b"abx", 0, 3)) for _ in range(40)]
 
+
+def long_rand(alphabet, lo, hi):
+    return bytes(long_rng.choice(alphabet) for _ in range(long_rng.randint(lo, hi)))
+
+
+# Long texts with many occurrences, replacements shorter, longer and as long
+# as the sought text, occurrences at both ends, and nothing left at all.
+REPLACE += [(long_rand(b"ab, ;", 30, 400), long_rand(b"ab, ", 1, 3), long_rand(b"xy;", 0, 5)) for _ in range(40)]
+REPLACE += [(b", ".join(long_rand(b"abc", 1, 9) for _ in range(60)), b", ", r) for r in (b"; ", b";", b"", b" ;; ")]
+REPLACE += [(b"ab" * 100, b"ab", b""), (b"ab" * 100, b"b", b"bb"), (b"a" * 99, b"aa", b"a"), (b"x" * 300, b"y", b"z")]
+# First and last bytes that match almost everywhere while the middle does not:
+# the search must stay right (and quick) past thousands of near misses.
+REPLACE += [(b"a" * 3000 + b"aba" + b"a" * 2000 + b"abaa", b"aba", b"X"), (b"a" * 5000 + b"b", b"a" * 40 + b"b", b"")]
+
 STRIP = [
     (b"xxaxx", b"x"), (b"xxx", b"x"), (b" \t a", b" \t"), (b"a;, ", b" ,;"), (b"abc", b""), (b"", b"x"),
     (b"abc", b"xyz"), (b"aXa", b"a"), (b"\t\tz\t", b"\t"),
 ]
 STRIP += [(rand(b"ab ;", 0, 8), rand(b"a ;", 1, 2)) for _ in range(30)]
+STRIP += [(b" " * 40 + b"a b" + b" \t" * 30, b" \t"), (b"\t" * 100, b"\t"), (b";" * 33 + b"x" + b";" * 65, b";")]
 
-CASE = [b"abc1", b"ABC", b"MiXeD 123 _[]`{}@", b"caf\xe9 \xc9", b""]
+CASE = [b"abc1", b"ABC", b"MiXeD 123 _[]`{}@", b"caf\xe9 \xc9", b"", bytes(range(1, 256)) * 2 + b"aZ"]
 
 REVERSE_WORDS = [b"hello world\r\nfoo", b"abc de", b"  lead", b"trail  ", b"a\tb\rc\nd", b"\r\n", b"x", b"\r\r\n\nab"]
 REVERSE_WORDS += [rand(b"ab \t\r\n", 1, 10) for _ in range(20)]
@@ -88,6 +105,8 @@ MID = [
     (b"path/to/file", b"/"), (b"a--b--c", b"--"), (b"abc", b"x"), (b"abc", b"abc"), (b"abcabc", b"ca"), (b"", b"a"),
 ]
 MID += [(rand(b"ab/", 0, 10), rand(b"ab/", 1, 2)) for _ in range(20)]
+MID += [(long_rand(b"ab/", 20, 300), long_rand(b"ab/", 1, 4)) for _ in range(20)]
+MID += [(b"/" + b"a" * 200, b"/a"), (b"a" * 200 + b"/", b"/"), (b"ab" * 90, b"ba")]
 
 
 def main():

@@ -17,6 +17,9 @@ import random
 import re
 
 rng = random.Random(20261212)
+# The long texts draw from their own generator, so the short cases above them
+# stay as they were.
+long_rng = random.Random(20261213)
 
 
 def c_string(b):
@@ -69,22 +72,60 @@ def instrrev(text, sought, start, compare):
     return text.rfind(sought, 0, start) + 1
 
 
-def derived_pattern(text):
+def derived_pattern(text, source=rng, wildcards=0.35, longest_run=3):
     """A pattern made from the text by turning some bytes and runs into wildcards
     and flipping some letters' case, so that many of them match."""
     out, i = b'', 0
     while i < len(text):
-        roll = rng.random()
-        if roll < 0.2:
+        roll = source.random()
+        if roll < wildcards * 4 / 7:
             out += b'?'
             i += 1
-        elif roll < 0.35:
+        elif roll < wildcards:
             out += b'*'
-            i += rng.randint(0, 3)
+            i += source.randint(0, longest_run)
         else:
-            out += bytes([text[i]]).swapcase() if rng.random() < 0.2 else bytes([text[i]])
+            out += bytes([text[i]]).swapcase() if source.random() < 0.2 else bytes([text[i]])
             i += 1
     return out
+
+
+# Bytes that fold (letters), that differ from a letter by the case bit only
+# ("@" "`" "[" "{"), and high bytes whose case the ASCII fold leaves alone.
+LONG_ALPHABET = b'aAbBzZ@`[{ \xc9\xe9'
+
+
+def long_text(longest=300):
+    return bytes(long_rng.choice(LONG_ALPHABET) for _ in range(long_rng.randint(17, longest)))
+
+
+def planted(text, piece):
+    """The text with piece written over it at the start, the end or anywhere."""
+    where = long_rng.choice(['start', 'end', 'any', 'any'])
+    at = 0 if where == 'start' else max(0, len(text) - len(piece)) if where == 'end' else long_rng.randint(0, len(text))
+    return (text[:at] + piece + text[at + len(piece):])[:max(len(text), len(piece))]
+
+
+def long_search_pairs(count, wildcards):
+    """Long texts with a sought text from somewhere in them (often with its
+    case changed and, for window searches, some "?"), planted once more, or
+    made up."""
+    pairs = []
+    for _ in range(count):
+        text = long_text()
+        at = long_rng.randint(0, len(text) - 1)
+        sought = text[at:at + long_rng.randint(1, 12)]
+        if long_rng.random() < 0.3:
+            sought = sought.swapcase()
+        if wildcards and long_rng.random() < 0.3:
+            sought = bytes(b'?'[0] if long_rng.random() < 0.25 else c for c in sought)
+        roll = long_rng.random()
+        if roll < 0.3:
+            text = planted(text, sought.replace(b'?', b'a'))
+        elif roll < 0.45:
+            sought = bytes(long_rng.choice(LONG_ALPHABET) for _ in range(long_rng.randint(1, 6)))
+        pairs.append((text, sought))
+    return pairs
 
 
 def words(alphabet, count, longest):
@@ -105,6 +146,16 @@ def main():
         for p in patterns[-9:]:
             for ig in (0, 1):
                 print('  {%s, %s, %d, %d}, \\' % (c_string(t), c_string(p), ig, wildcard(t, p, ig)))
+    # Long texts against patterns made from them with few wildcards and long
+    # runs behind the stars, so that the pieces between stars are searched for.
+    for _ in range(400):
+        t, ig = long_text(), long_rng.randint(0, 1)
+        p = derived_pattern(t, long_rng, wildcards=0.08, longest_run=40)
+        if long_rng.random() < 0.3:
+            # A changed byte near the end: the pattern must miss.
+            at = long_rng.randint(max(0, len(p) - 4), len(p) - 1)
+            p = p[:at] + bytes([long_rng.choice(LONG_ALPHABET)]) + p[at + 1:]
+        print('  {%s, %s, %d, %d}, \\' % (c_string(t), c_string(p), ig, wildcard(t, p, ig)))
     print()
 
     hay = words(b'aAbB*?[`', 200, 14) + [b'hello', b'HELLO', b'a*c', b'abc', b'x\xe9y\xc9']
@@ -114,12 +165,16 @@ def main():
     for _ in range(1200):
         t, p = rng.choice(hay), rng.choice(needles)
         print('  {%s, %s, %d, %d}, \\' % (c_string(t), c_string(p), window(t, p, False), window(t, p, True)))
+    for t, p in long_search_pairs(300, wildcards=True):
+        print('  {%s, %s, %d, %d}, \\' % (c_string(t), c_string(p), window(t, p, False), window(t, p, True)))
     print()
 
     print('// InStrI: text, sought, expected.')
     print('#define QUENDLE_INSTRI_CASES \\')
     for _ in range(1200):
         t, s = rng.choice(hay), rng.choice([n.replace(b'?', b'a') for n in needles])
+        print('  {%s, %s, %d}, \\' % (c_string(t), c_string(s), instri(t, s)))
+    for t, s in long_search_pairs(300, wildcards=False):
         print('  {%s, %s, %d}, \\' % (c_string(t), c_string(s), instri(t, s)))
     print()
 
@@ -129,6 +184,10 @@ def main():
         t, s = rng.choice(hay), rng.choice(needles)
         start = rng.choice([-1, -1, -2, 0, 1, 2, 3, 5, 8, 12, 20])
         compare = rng.choice([0, 0, 1, 1, 2, -1])
+        print('  {%s, %s, %d, %d, %d}, \\' % (c_string(t), c_string(s), start, compare, instrrev(t, s, start, compare)))
+    for t, s in long_search_pairs(400, wildcards=False):
+        start = long_rng.choice([-1, -1, len(t), len(t) + 5, long_rng.randint(0, len(t))])
+        compare = long_rng.choice([0, 1])
         print('  {%s, %s, %d, %d, %d}, \\' % (c_string(t), c_string(s), start, compare, instrrev(t, s, start, compare)))
     print()
 

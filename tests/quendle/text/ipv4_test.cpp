@@ -4,12 +4,6 @@
 #include <cstring>
 #include <string>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "quendle.h"
 #include "support/bytestring_support.h"
 
@@ -88,14 +82,6 @@ TEST(IPMatch, ReadsTheFirst1024BytesOfEachText) {
   EXPECT_EQ(IPMatch("1.2.3", (padded + "5").c_str()), 255) << "the fourth part is cut to '4'";
   EXPECT_EQ(IPMatch("1.2.3.45", (padded + "5").c_str()), 0);
   EXPECT_EQ(IPMatch("1.2.3.4", (padded + ".9").c_str()), 255) << "no fifth part";
-}
-
-TEST(GetPID, IsTheCallingProcess) {
-#ifdef _WIN32
-  EXPECT_EQ(GetPID(), static_cast<int32_t>(GetCurrentProcessId()));
-#else
-  EXPECT_EQ(GetPID(), static_cast<int32_t>(getpid()));
-#endif
 }
 
 }  // namespace

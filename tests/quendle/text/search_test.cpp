@@ -163,6 +163,63 @@ TEST(FindBytes, AgreesWithTheStandardLibraryOnRandomTexts) {
   }
 }
 
+// Longer texts, read many bytes at a time: matches at either end and at
+// every distance from the ends, and bytes that differ from a letter in the
+// case bit alone ("@" and "`", "[" and "{"), which must not fold.
+TEST(FindBytes, AgreesWithTheStandardLibraryOnLongTexts) {
+  std::mt19937 rng(11);
+  const std::string alphabet = "aAbB@`[{\xC9\xE9";
+  auto upper = [](std::string s) {
+    for (char &c : s)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+  };
+  auto offset = [](const char *got, const char *base) {
+    return got ? static_cast<size_t>(got - base) : std::string::npos;
+  };
+  for (int round = 0; round < 4000; ++round) {
+    std::string hay(std::uniform_int_distribution<size_t>(0, 200)(rng), 'a');
+    for (char &c : hay) c = alphabet[rng() % (round % 2 ? 2 : alphabet.size())];
+    std::string needle;
+    if (!hay.empty() && rng() % 4 != 0) {
+      size_t at = rng() % hay.size();
+      needle = hay.substr(at, rng() % 8 + 1);
+    } else {
+      needle.assign(rng() % 4 + 1, 'a');
+      for (char &c : needle) c = alphabet[rng() % alphabet.size()];
+    }
+    const ExactBytes bytes(hay);
+    const char *base = bytes.get();
+    ASSERT_EQ(offset(text::FindBytes(base, hay.size(), needle.data(), needle.size(), text::Case::kExact), base),
+              hay.find(needle))
+        << hay << " / " << needle;
+    ASSERT_EQ(offset(text::FindLastBytes(base, hay.size(), needle.data(), needle.size(), text::Case::kExact), base),
+              hay.rfind(needle))
+        << hay << " / " << needle;
+    ASSERT_EQ(offset(text::FindBytes(base, hay.size(), needle.data(), needle.size(), text::Case::kIgnore), base),
+              upper(hay).find(upper(needle)))
+        << hay << " / " << needle;
+    ASSERT_EQ(offset(text::FindLastBytes(base, hay.size(), needle.data(), needle.size(), text::Case::kIgnore), base),
+              upper(hay).rfind(upper(needle)))
+        << hay << " / " << needle;
+  }
+  // One odd byte at every position of texts of every length up to 100.
+  for (size_t length = 1; length <= 100; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      std::string hay(length, 'a');
+      hay[at] = 'Q';
+      const ExactBytes bytes(hay);
+      const char *base = bytes.get();
+      ASSERT_EQ(offset(text::FindLastBytes(base, length, "Q", 1, text::Case::kExact), base), at) << length;
+      ASSERT_EQ(offset(text::FindLastBytes(base, length, "q", 1, text::Case::kIgnore), base), at) << length;
+      ASSERT_EQ(offset(text::FindBytes(base, length, "q", 1, text::Case::kIgnore), base), at) << length;
+      ASSERT_EQ(offset(text::FindLastBytes(base, length, "aQ", 2, text::Case::kExact), base),
+                at == 0 ? std::string::npos : at - 1)
+          << length;
+    }
+  }
+}
+
 TEST(FindBytes, ZeroBytesAreOrdinaryAndCaseFoldsOnlyAsciiLetters) {
   const char hay[] = {'x', '\0', 'y', '@', '[', '\xE9', 'Q'};
   const char nul[] = {'\0', 'y'};
@@ -228,12 +285,23 @@ TEST(ByteSearches, FindFirstAndLastByteAndSetMembers) {
       {"StrCSpan hello ol", StrCSpan("hello", "ol"), 3},
       {"StrCSpan first byte", StrCSpan("hello", "h"), 1},
       {"StrCSpan none", StrCSpan("hello", "z"), 0},
-      {"Max", Max(-5, 3), 3},
-      {"Min", Min(-5, 3), -5},
-      {"Max extremes", Max(INT32_MIN, INT32_MAX), INT32_MAX},
-      {"Min extremes", Min(INT32_MIN, INT32_MAX), INT32_MIN},
   };
   for (const Case &c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
+}
+
+TEST(IsAllChar, ComparesEveryByteWithTheFirstOfTheCharacter) {
+  struct Case {
+    const char *text, *character;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"aaa", "a", -1}, {"aab", "a", 0},     {"", "", -1},         {"", "a", 0},       {"aaa", "", 0},
+      {"aaa", "ab", -1}, {"a", "a", -1},     {nullptr, nullptr, -1}, {nullptr, "a", 0}, {"aaa", nullptr, 0},
+      {"\xFF\xFF", "\xFF", -1}, {"Aa", "a", 0},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(IsAllChar(c.text, c.character), c.expected)
+        << (c.text ? c.text : "(null)") << " / " << (c.character ? c.character : "(null)");
 }
 
 // ---- a long pathological text ------------------------------------------------------------
