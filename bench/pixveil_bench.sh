@@ -9,15 +9,29 @@
 # ratio to pixveil's (above 1: pixveil is faster). Then pixveil alone at
 # 16 MiB, 1 GiB and the largest input a container holds, and one byte more,
 # which must be refused at once.
+# Beside the best-of table, pixveil's encryption is paired with age's the way
+# a user meets both: each round writes a fresh output (none there before) and
+# then replaces the old one, pixveil and age one right after the other (who
+# goes first alternates), and the median wall and processor time (user +
+# system) of each, with their ratios, are printed, with the machine's load.
+# age encrypts to an X25519 recipient from a key file (age-keygen), since its
+# passphrase mode reads from a terminal only.
 # usage: bench/pixveil_bench.sh [MiB [rounds]]   (default 256 MiB, 3 rounds)
 #        PIXVEIL_BENCH_SKIP_LARGEST=1 leaves out the 2 GiB runs;
-#        PIXVEIL_BENCH_PEERS="age openssl" runs only those peers.
+#        PIXVEIL_BENCH_PEERS="age openssl" runs only those peers;
+#        PIXVEIL_BENCH_PAIRED_ONLY=1 runs only the pairs with age;
+#        PIXVEIL_BENCH_DIR=folder holds the inputs and outputs (default: a new
+#        folder under build/, on disk: tmpfs would hide the file system's costs).
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 mib=${1:-256}
 rounds=${2:-3}
-work=$(mktemp -d "${TMPDIR:-/tmp}/pixveil-bench.XXXXXX")
+mkdir -p "${PIXVEIL_BENCH_DIR:-$here/build}"
+work=$(mktemp -d "${PIXVEIL_BENCH_DIR:-$here/build}/pixveil-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+if [ "$(stat -f -c %T "$work")" = tmpfs ]; then
+  echo "warning: $work is on tmpfs; the figures leave out the disk file system's costs" >&2
+fi
 
 need() { command -v "$1" >/dev/null 2>&1; }
 missing=""
@@ -108,6 +122,76 @@ PEER
 export RECIPIENT="$recipient" AGE_KEY="$work/age.key" PASSWORD="$password"
 
 cd "$work"
+
+# timed command...: runs one command, its output discarded, and prints its
+# wall, user and system seconds (the kernel's account of the process, from
+# wait4) and its exit code.
+cat > "$work/timed.py" <<'PY'
+import os, subprocess, sys, time
+start = time.perf_counter()
+child = subprocess.Popen(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+_, status, usage = os.wait4(child.pid, 0)
+wall = time.perf_counter() - start
+print("%.4f %.4f %.4f %d" % (wall, usage.ru_utime, usage.ru_stime, os.waitstatus_to_exitcode(status)))
+PY
+
+# paired kind path: pixveil and age on one input, one right after the other,
+# the first alternating from pair to pair. fresh: each output is removed just
+# before its run; replace: the previous pair's outputs are still there.
+# Appends "tool path kind wall user system" to the pairs file.
+pairs_done=0
+paired() {
+  kind=$1 path=$2
+  order="pixveil age"; [ $((pairs_done % 2)) = 1 ] && order="age pixveil"
+  pairs_done=$((pairs_done + 1))
+  for tool in $order; do
+    if [ "$tool" = pixveil ]; then
+      output=pair/$kind.rtf; set -- "$pixveil" "$kind" pair "/P:$password" /Y /Q
+    else
+      output=pair/$kind.age; set -- age -r "$recipient" -o "$output" "$kind"
+    fi
+    [ "$path" = fresh ] && rm -f "$output"
+    set -- $(python3 "$work/timed.py" "$@")
+    [ "$4" = 0 ] || { echo "$tool ($path output) on $kind failed with exit code $4"; exit 1; }
+    echo "$tool $path $kind $1 $2 $3" >> "$work/pairs"
+    echo "  $tool $path $kind: $1 s, user $2 s, system $3 s" >&2
+  done
+}
+
+mkdir pair
+: > "$work/pairs"
+load_before=$(uptime)
+for round in $(seq "$rounds"); do
+  echo "paired round $round of $rounds" >&2
+  for kind in random.bin text.txt; do
+    paired "$kind" fresh
+    paired "$kind" replace
+  done
+done
+load_after=$(uptime)
+rm -rf pair
+echo
+echo "pixveil (RTF) paired with age, $mib MiB, $rounds rounds: medians of wall time and of processor"
+echo "time (user + system); ratio = pixveil's / age's (at most 1: pixveil as fast or faster)"
+python3 - "$work/pairs" <<'PY'
+import statistics, sys
+runs = {}
+for line in open(sys.argv[1]):
+    tool, path, kind, wall, user, system = line.split()
+    runs.setdefault((tool, path, kind), []).append((float(wall), float(user) + float(system)))
+print("%-11s %-8s %10s %8s %6s %12s %9s %6s" % ("input", "output", "pixveil s", "age s", "ratio",
+                                                "pixveil cpu", "age cpu", "ratio"))
+for kind in ("random.bin", "text.txt"):
+    for path in ("fresh", "replace"):
+        mine, theirs = runs[("pixveil", path, kind)], runs[("age", path, kind)]
+        wall = [statistics.median(w for w, _ in r) for r in (mine, theirs)]
+        cpu = [statistics.median(c for _, c in r) for r in (mine, theirs)]
+        print("%-11s %-8s %10.3f %8.3f %6.2f %12.3f %9.3f %6.2f" % (kind, path, wall[0], wall[1], wall[0] / wall[1],
+                                                                   cpu[0], cpu[1], cpu[0] / cpu[1]))
+PY
+echo "load before: ${load_before#*load average: }; after: ${load_after#*load average: }"
+[ -n "$PIXVEIL_BENCH_PAIRED_ONLY" ] && exit 0
+
 for round in $(seq "$rounds"); do
   echo "round $round of $rounds" >&2
   for kind in random.bin text.txt; do

@@ -1,5 +1,6 @@
-// pipeline.h -- three stages over a ring of chunks, each stage on a thread of
-// its own: the streamed pipelines read, encipher and write through it.
+// pipeline.h -- three stages over a ring of chunks: the streamed pipelines
+// read, encipher and write through it, the reading and the writing on
+// threads of their own whenever those get a processor.
 #ifndef PIXVEIL_PIPELINE_H
 #define PIXVEIL_PIPELINE_H
 
@@ -27,12 +28,16 @@ struct PipelineStages {
   std::function<ErrorCode(Chunk &chunk)> consume;
 };
 
-// Runs the stages over a ring of `slots` chunks of `capacity` bytes each:
-// produce on a thread of its own, transform on the calling thread, consume on
-// a third thread; the chunks pass the stages in order. The first stage to
-// fail stops the others at once (nothing more is produced or consumed) and
-// its code is returned; kOutOfMemory when the buffers or threads cannot be
-// had; kOk once every chunk has passed every stage.
+// Runs the stages over a ring of `slots` chunks of `capacity` bytes each, in
+// order: transform on the calling thread; produce and consume on a reading
+// and a writing thread, or on the calling thread itself when its next chunk
+// is not read yet and no read is under way (or no chunk is free to read into
+// and no write is under way): on a busy machine a woken thread can wait a
+// whole time slice for a processor, and the cipher would stand still that
+// long. Each stage still handles one chunk at a time, in order. The first
+// stage to fail stops the others at once (nothing more is produced or
+// consumed) and its code is returned; kOutOfMemory when the buffers or
+// threads cannot be had; kOk once every chunk has passed every stage.
 // When RunPipeline returns, every thread it started has ended, whatever the
 // outcome: what the stages captured may be read and released at once.
 // Transform is the heavy stage: the two other threads defer to it

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef __linux__
@@ -357,22 +360,36 @@ TEST_F(StreamPayloadTest, WritesTheEncipheredPayloadOnlyWhenTheFileIsAsCounted) 
 }
 
 // Numbered chunks through the three stages: every stage sees them in order,
-// and a stage that gives up stops the others without a hang, its code the
-// pipeline's result. Each stage fails with a code of its own.
+// one chunk at a time whichever thread runs it, and a stage that gives up
+// stops the others without a hang, its code the pipeline's result. Each stage
+// fails with a code of its own.
 struct PipelineRun {
   pixveil::ErrorCode result;
   std::vector<int> transformed, consumed;
+  bool overlapped;  // two reads, or two writes, at once
 };
 
 constexpr pixveil::ErrorCode kProduceFails = pixveil::kReadMismatch;
 constexpr pixveil::ErrorCode kTransformFails = pixveil::kDecryptionFailure;
 constexpr pixveil::ErrorCode kConsumeFails = pixveil::kWriteFailed;
 
-PipelineRun RunNumbered(int chunks, int failProduce, int failTransform, int failConsume) {
-  PipelineRun run{pixveil::kNothingDone, {}, {}};
+// With pauses, each stage waits up to 0.1 ms per chunk, differently for each
+// chunk, so that the threads fall behind one another and the calling thread
+// takes turns at reading and writing.
+PipelineRun RunNumbered(int chunks, int failProduce, int failTransform, int failConsume, size_t slots = 3,
+                        bool pauses = false) {
+  PipelineRun run{pixveil::kNothingDone, {}, {}, false};
+  std::atomic<int> reading{0}, writing{0};
+  std::atomic<bool> overlapped{false};
+  const auto pause = [pauses](int n, unsigned stage) {
+    if (pauses) std::this_thread::sleep_for(std::chrono::microseconds((static_cast<unsigned>(n) * 2654435761u + stage) % 100));
+  };
   int next = 0;
   pixveil::PipelineStages stages;
   stages.produce = [&](pixveil::Chunk &chunk, bool *more) {
+    if (reading.fetch_add(1) != 0) overlapped = true;
+    pause(next, 0);
+    reading.fetch_sub(1);
     if (next == failProduce) return kProduceFails;
     std::memcpy(chunk.bytes.get(), &next, sizeof next);
     chunk.size = sizeof next;
@@ -382,30 +399,44 @@ PipelineRun RunNumbered(int chunks, int failProduce, int failTransform, int fail
   stages.transform = [&](pixveil::Chunk &chunk) {
     int n;
     std::memcpy(&n, chunk.bytes.get(), sizeof n);
+    pause(n, 1);
     if (n == failTransform) return kTransformFails;
     run.transformed.push_back(n);
     return pixveil::kOk;
   };
   stages.consume = [&](pixveil::Chunk &chunk) {
+    if (writing.fetch_add(1) != 0) overlapped = true;
     int n;
     std::memcpy(&n, chunk.bytes.get(), sizeof n);
+    pause(n, 2);
+    writing.fetch_sub(1);
     if (n == failConsume) return kConsumeFails;
     run.consumed.push_back(n);
     return pixveil::kOk;
   };
-  run.result = pixveil::RunPipeline(3, 16, stages);
+  run.result = pixveil::RunPipeline(slots, 16, stages);
+  run.overlapped = overlapped;
   return run;
 }
 
 TEST(Pipeline, ChunksPassEveryStageInOrder) {
-  for (int chunks : {1, 2, 3, 500}) {
-    SCOPED_TRACE(chunks);
-    PipelineRun run = RunNumbered(chunks, -1, -1, -1);
+  const struct {
+    int chunks;
+    size_t slots;
+    bool pauses;
+  } cases[] = {
+      {1, 3, false}, {2, 3, false}, {3, 3, false}, {500, 3, false},
+      {1, 1, false}, {500, 1, false}, {300, 1, true}, {300, 2, true}, {300, 4, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.chunks << " chunks, " << c.slots << " slots" << (c.pauses ? ", pauses" : ""));
+    PipelineRun run = RunNumbered(c.chunks, -1, -1, -1, c.slots, c.pauses);
     EXPECT_EQ(run.result, pixveil::kOk);
-    std::vector<int> expected(static_cast<size_t>(chunks));
-    for (int i = 0; i < chunks; ++i) expected[static_cast<size_t>(i)] = i;
+    std::vector<int> expected(static_cast<size_t>(c.chunks));
+    for (int i = 0; i < c.chunks; ++i) expected[static_cast<size_t>(i)] = i;
     EXPECT_EQ(run.transformed, expected);
     EXPECT_EQ(run.consumed, expected);
+    EXPECT_FALSE(run.overlapped);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <initializer_list>
 #include <csignal>
@@ -36,6 +37,14 @@ namespace {
 char gPendingName[4096];
 
 constexpr int kNameAttempts = 100;
+
+// The page cache holds what one write() brings in folios as large as the
+// write (up to the file system's limit). Where the system's free memory has
+// been handed back to a hypervisor, as on virtual machines with free page
+// reporting, large folios cost far more to fill than small ones: writing
+// 256 MiB in 512 KiB pieces there took 0.4-0.5 s of system time, in 64 KiB
+// pieces 0.13 s, while memory freed moments before takes either in 0.1 s.
+constexpr size_t kWritePiece = 64 << 10;
 
 extern "C" void RemovePendingAndStop(int signal) {
   if (gPendingName[0]) unlink(gPendingName);
@@ -143,7 +152,7 @@ Replacement *BeginReplacement(const char *target) {
 bool WriteReplacement(Replacement *replacement, const void *bytes, size_t count) {
   const char *at = static_cast<const char *>(bytes);
   while (count > 0) {
-    ssize_t put = write(replacement->fd, at, count);
+    ssize_t put = write(replacement->fd, at, std::min(count, kWritePiece));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return false;
     at += put;
