@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "common/little_endian.h"
 #include "container.h"
 #include "output.h"
 #include "owned_string.h"
@@ -15,6 +14,7 @@
 #include "platform/streams.h"
 #include "report.h"
 #include "rtf.h"
+#include "sink.h"
 #include "streaming.h"
 
 namespace pixveil {
@@ -66,11 +66,13 @@ std::string PixelSize(const int32_t *found) {
          " pixels";
 }
 
-// "its PNG picture (64 x 96 pixels)", or the document itself when no
-// picture was read.
+// "its PNG picture (64 x 96 pixels)", without the size when it was not
+// read, or the document itself when no picture was.
 std::string WhatWasRead(const int32_t *found) {
   if (found[QRESAVED_FOUND_PICTURE] == 0) return std::string("the ") + DocumentKindName(found[QRESAVED_FOUND_DOCUMENT]);
-  return std::string("its ") + PictureKindName(found[QRESAVED_FOUND_PICTURE]) + " picture (" + PixelSize(found) + ")";
+  std::string picture = std::string("its ") + PictureKindName(found[QRESAVED_FOUND_PICTURE]) + " picture";
+  if (found[QRESAVED_FOUND_WIDTH] > 0 && found[QRESAVED_FOUND_HEIGHT] > 0) picture += " (" + PixelSize(found) + ")";
+  return picture;
 }
 
 std::string ColourCount(int32_t colours) {
@@ -83,8 +85,7 @@ ErrorCode FailureCode(int32_t code, const int32_t *found, ErrorCode notFound, st
   const int32_t document = found[QRESAVED_FOUND_DOCUMENT];
   switch (code) {
     case kResavedPictureScaled:
-      *reason = WhatWasRead(found) + " shows the container's bits enlarged or resampled; a container's bitmap has "
-                "one pixel per bit";
+      *reason = WhatWasRead(found) + " shows the container's bits enlarged or resampled";
       return kResavedScaled;
     case kResavedPictureRecoloured:
       *reason = WhatWasRead(found) + " has " + ColourCount(found[QRESAVED_FOUND_COLOURS]) +
@@ -103,8 +104,14 @@ ErrorCode FailureCode(int32_t code, const int32_t *found, ErrorCode notFound, st
         *reason = WhatWasRead(found) + " is not a container's bitmap";
       return kResavedNoContainer;
     case kResavedPictureRefused:
-      *reason = WhatWasRead(found) +
-                " is stored in a way that is not read (interlaced PNG, compressed BMP, ZIP64 or encrypted package)";
+      // What the library refuses: interlaced PNG, compressed BMP pictures,
+      // and ZIP64 or encrypted package members.
+      if (found[QRESAVED_FOUND_PICTURE] == 2)
+        *reason = WhatWasRead(found) + " is interlaced";
+      else if (found[QRESAVED_FOUND_PICTURE] != 0)
+        *reason = WhatWasRead(found) + " is compressed";
+      else
+        *reason = std::string("the ") + DocumentKindName(document) + " stores it as ZIP64 or encrypted";
       return kResavedRefusedKind;
     case kResavedOutOfMemory: return kOutOfMemory;
     case kResavedNotADocument: return notFound;
@@ -114,26 +121,19 @@ ErrorCode FailureCode(int32_t code, const int32_t *found, ErrorCode notFound, st
   }
 }
 
-// A re-saved picture records no data length, and its rows' zero padding
-// leaves the end of the data open by a few bytes; the library settles it
-// only for a run-length payload. The header's recorded size, deciphered
-// with the password, settles it for any payload: a size that ends within
-// the picture's rows, past the length taken, extends the data by the zero
-// bytes the picture held there. Any other size is left to the probe, which
-// holds it against the bitmap as always.
-void ExtendToRecordedSize(std::string *bitmap, const std::string &password) {
-  if (password.empty() || bitmap->size() < kBitmapDataOffset + kFixedHeaderLength) return;
-  const char *bytes = bitmap->data();
-  if (std::string(bytes + kBitmapDataOffset, kMarkerLength) != std::string(kHeaderMarker, kMarkerLength)) return;
-  const uint64_t width = common::ReadLittleEndian32(bytes + 18);
-  const uint64_t height = common::ReadLittleEndian32(bytes + 22);
-  const uint64_t rowsEnd = kBitmapDataOffset + (width + 31) / 32 * 4 * height;
-  const int32_t recorded = DecipherRecordedSize(bytes + kBitmapDataOffset + kRecordedSizeOffset, password.c_str());
-  if (recorded <= 0 || static_cast<uint64_t>(recorded) <= bitmap->size() || static_cast<uint64_t>(recorded) > rowsEnd)
-    return;
-  bitmap->resize(static_cast<size_t>(recorded), '\0');
-  common::WriteLittleEndian32(&(*bitmap)[2], static_cast<uint32_t>(recorded));
-  common::WriteLittleEndian32(&(*bitmap)[34], static_cast<uint32_t>(recorded - kBitmapDataOffset));
+// Whether the file begins as one of the documents the library reads (a ZIP
+// package, a PNG or BMP picture, an RTF document). Any other file, however
+// large, is then not read whole only to be turned away.
+bool BeginsAsADocument(const char *path) {
+  InputFile file(os::OpenFile(path, "rb"));
+  if (!file) return false;
+  char start[5] = {};
+  if (ReadFully(file.get(), start, sizeof start) != sizeof start) return false;
+  const std::string opening(start, sizeof start);
+  std::string lower = opening;
+  for (char &c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  return opening.compare(0, 4, "PK\x03\x04") == 0 || opening.compare(0, 4, "\x89PNG") == 0 ||
+         LooksLikeBitmap(start, sizeof start) || lower == "{\\rtf";
 }
 
 }  // namespace
@@ -160,7 +160,7 @@ bool ReadableAsItIs(const char *path) {
 
 ErrorCode RecoverResavedBitmap(FileJob *job, ErrorCode notFound, ResavedInput *input) {
   const ResavedToBmpExport recover = ResavedExport();
-  if (!recover) return notFound;
+  if (!recover || !BeginsAsADocument(job->inputPath.c_str())) return notFound;
   OwnedString document(os::ReadWholeFile(job->inputPath.c_str()));
   if (!document) return notFound;
   OwnedString bitmap;
@@ -173,10 +173,7 @@ ErrorCode RecoverResavedBitmap(FileJob *job, ErrorCode notFound, ResavedInput *i
     if (failure != notFound && job->detail) *job->detail = ProblemDetail{job->name, reason};
     return failure;
   }
-  std::string bytes(bitmap.get(), bitmap.size());
-  bitmap.reset();
-  if (input->found[QRESAVED_FOUND_LENGTH_SURE] == 0) ExtendToRecordedSize(&bytes, job->password);
-  if (!input->Hold(bytes)) {
+  if (!input->Hold(std::string(bitmap.get(), bitmap.size()))) {
     if (job->detail) *job->detail = ProblemDetail{job->name, ProblemReason(os::LastFileProblem())};
     return kResavedCannotHold;
   }

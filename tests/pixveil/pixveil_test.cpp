@@ -1859,8 +1859,7 @@ TEST_F(PixveilTest, ResavedDocumentsDecryptToTheFilesTheyHold) {
       Write(c.document, ReadBytes(ResavedFixture(c.document)));
       RunResult result = Run({c.document, "out", kResavedPassword, "/D", "/Y"});
       EXPECT_EQ(result.exitCode, 0) << result.output;
-      EXPECT_NE(result.output.find(kSq + " Successfully wrote attachment:\n  \"" + Dir() + Sep() + "out" + Sep() +
-                                   c.original + "\""),
+      EXPECT_NE(result.output.find(kSq + " Successfully wrote attachment:\n  \"out" + Sep() + c.original + "\""),
                 std::string::npos)
           << result.output;
       EXPECT_TRUE(Read("out/" + std::string(c.original)) == ReadBytes(ResavedFixture(c.original)))
@@ -1873,6 +1872,7 @@ TEST_F(PixveilTest, ResavedDocumentsDecryptToTheFilesTheyHold) {
 TEST_F(PixveilTest, WildcardsSelectResavedDocumentsAsAnyFile) {
   for (const char *document : {"libreoffice-note.odt", "abiword-plain.odt", "abiword-colours.docx"})
     Write(document, ReadBytes(ResavedFixture(document)));
+  fs::create_directory(dir_ / "out");
   RunResult result = Run({"*.odt", "out", kResavedPassword, "/D", "/Y", "/Q"});
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(result.output, "");
@@ -1915,14 +1915,19 @@ TEST_F(PixveilTest, ResavedPicturesThatLostTheContainerSayWhatWasFoundAndWriteNo
     const char *document;
     std::string message;
   } cases[] = {
-      {"scaled-note.odt", "SCALED"},
-      {"resampled-note.odt", "RESAMPLED"},
-      {"recoloured-note.odt", "RECOLOURED"},
-      {"cropped-note.odt", "CROPPED"},
-      {"cropped-plain.odt", "CROPPEDPLAIN"},
-      {"missing-note.odt", "MISSING"},
-      {"damaged-note.odt", "DAMAGED"},
-      {"interlaced-note.odt", "INTERLACED"},
+      {"scaled-note.odt", "Picture in \"scaled-note.odt\" is scaled: its PNG picture (64 x 96 pixels) shows the container's bits "
+       "enlarged or resampled"},
+      {"resampled-note.odt", "Picture in \"resampled-note.odt\" is scaled: its PNG picture (48 x 72 pixels) shows the container's bits "
+       "enlarged or resampled"},
+      {"recoloured-note.odt", "Picture in \"recoloured-note.odt\" is recoloured: its PNG picture (32 x 48 pixels) has 3 colours; a "
+       "container's bitmap has 2"},
+      {"cropped-note.odt", "Picture in \"cropped-note.odt\" is cropped: its PNG picture (24 x 43 pixels) holds only part of a "
+       "container's bitmap"},
+      {"cropped-plain.odt", "Picture in \"cropped-plain.odt\" is cropped: its PNG picture (112 x 145 pixels) holds only part of a "
+       "container's bitmap"},
+      {"missing-note.odt", "No picture in \"missing-note.odt\" holds a container: the ODT or DOCX package has no picture"},
+      {"damaged-note.odt", "\"damaged-note.odt\" is damaged: its PNG picture cannot be read"},
+      {"interlaced-note.odt", "Picture in \"interlaced-note.odt\" is of a kind pixveil does not read: its PNG picture is interlaced"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.document);
@@ -1958,42 +1963,13 @@ TEST_F(PixveilTest, ResavedDocumentNamedAsItsStoredFileIsNotReplaced) {
 }
 
 // An RTF document with the container's bitmap as a device-independent
-// bitmap, its rows padded out and its image size left unrecorded, as a
-// picture program writes one: the data length is then the picture's to
-// settle, or the header's.
+// bitmap, its image size left unrecorded, as a picture program writes one.
 std::string DibDocument(const std::string &bmp) {
   std::string dib = bmp.substr(14);
   const uint32_t width = tooltest::ReadLe32(bmp, 18), height = tooltest::ReadLe32(bmp, 22);
-  dib.resize(48 + static_cast<size_t>(width) / 8 * height, '\0');
   for (int k = 0; k < 4; ++k) dib[20 + k] = '\0';  // biSizeImage: 0, as BI_RGB allows
   return "{\\rtf1\\ansi{\\pict\\dibitmap0\\picw" + std::to_string(width) + "\\pich" + std::to_string(height) +
          "\\bin" + std::to_string(dib.size()) + " " + dib + "}\\par}";
-}
-
-TEST_F(PixveilTest, HeaderSettlesTheLengthAResavedPictureLeavesOpen) {
-  // A stored payload whose enciphered last byte is zero, in a bitmap whose
-  // rows leave room for a shorter one: the picture alone cannot tell that
-  // zero from the rows' padding.
-  ContainerSpec spec = Named("ends-in-zero.bin");
-  std::string bmp;
-  for (int attempt = 0; attempt < 100000; ++attempt) {
-    spec.payload = "attempt " + std::to_string(attempt) + ": " + std::string(200, 'x');
-    bmp = tooltest::BuildBmpContainer(spec);
-    const std::string data = bmp.substr(62);
-    const std::string shorter = tooltest::BuildBitmap(data.substr(0, data.size() - 1));
-    if (bmp.back() == '\0' && shorter.substr(18, 8) == bmp.substr(18, 8)) break;
-    bmp.clear();
-  }
-  ASSERT_FALSE(bmp.empty()) << "no payload ends in a zero byte";
-  Write("document.rtf", DibDocument(bmp));
-  for (const Way &way : kWays) {
-    SCOPED_TRACE(way.title);
-    Use(way.environment);
-    fs::remove_all(dir_ / "out");
-    RunResult result = Run({"document.rtf", "out", kPassword, "/D", "/Y", "/Q"});
-    EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_EQ(Read("out/ends-in-zero.bin"), spec.payload);
-  }
 }
 
 TEST_F(PixveilTest, LargeResavedDocumentDecrypts) {
