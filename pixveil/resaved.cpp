@@ -3,7 +3,6 @@
 // the ordinary bitmap paths then read.
 #include "resaved.h"
 
-#include <cstdio>
 #include <string>
 
 #include "container.h"
@@ -115,6 +114,7 @@ ErrorCode FailureCode(int32_t code, const int32_t *found, ErrorCode notFound, st
       return kResavedRefusedKind;
     case kResavedOutOfMemory: return kOutOfMemory;
     case kResavedNotADocument: return notFound;
+    case kResavedPictureDamaged:
     default:
       *reason = WhatWasRead(found) + " cannot be read";
       return kResavedDamaged;
@@ -142,8 +142,8 @@ ResavedInput::~ResavedInput() {
   if (held_) os::ReleaseTemporaryFile(handle_);
 }
 
-bool ResavedInput::Hold(const std::string &bitmap) {
-  held_ = os::HoldInTemporaryFile(bitmap.data(), bitmap.size(), &path_, &handle_);
+bool ResavedInput::Hold(const char *bitmap, size_t length) {
+  held_ = os::HoldInTemporaryFile(bitmap, length, &path_, &handle_);
   return held_;
 }
 
@@ -173,7 +173,7 @@ ErrorCode RecoverResavedBitmap(FileJob *job, ErrorCode notFound, ResavedInput *i
     if (failure != notFound && job->detail) *job->detail = ProblemDetail{job->name, reason};
     return failure;
   }
-  if (!input->Hold(std::string(bitmap.get(), bitmap.size()))) {
+  if (!input->Hold(bitmap.get(), bitmap.size())) {
     if (job->detail) *job->detail = ProblemDetail{job->name, ProblemReason(os::LastFileProblem())};
     return kResavedCannotHold;
   }

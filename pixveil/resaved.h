@@ -6,6 +6,7 @@
 #ifndef PIXVEIL_RESAVED_H
 #define PIXVEIL_RESAVED_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,7 +28,7 @@ class ResavedInput {
 
   // Keeps the bitmap's bytes in a temporary file; false when it could not
   // be made or filled (LastFileProblem says why).
-  bool Hold(const std::string &bitmap);
+  bool Hold(const char *bitmap, size_t length);
   bool Held() const { return held_; }
   const std::string &Path() const { return path_; }
 
