@@ -36,6 +36,14 @@ enum ErrorCode : int {
   kEmptyFileSkipped = 30,  // a note, not a failure
   kCannotReadStandardInput = 31,
   kCannotWriteStandardOutput = 32,
+  // A document a word processor re-saved, whose picture gives no container.
+  kResavedScaled = 45,
+  kResavedRecoloured = 46,
+  kResavedCropped = 47,
+  kResavedNoContainer = 48,
+  kResavedDamaged = 49,
+  kResavedRefusedKind = 50,
+  kResavedCannotHold = 51,
 };
 
 // What a message needs beyond its code: the file (its name or path) and,

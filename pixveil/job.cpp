@@ -16,6 +16,7 @@
 #include "platform/streams.h"
 #include "questions.h"
 #include "report.h"
+#include "resaved.h"
 #include "sink.h"
 #include "streaming.h"
 
@@ -29,6 +30,8 @@ struct FileRun {
   ProblemDetail detail;
   OpenedContainer container;  // decryption: what the probe found
   uint64_t written = 0;       // decryption: the bytes written
+  // A re-saved document's bitmap, which the job's input path then names.
+  ResavedInput resaved;
 };
 
 // A phase ends the job with its result, or gives nothing to go on.
@@ -142,7 +145,13 @@ PhaseEnd ConfirmReplacingContainer(FileRun &run) {
 
 PhaseEnd Encrypt(FileRun &run) { return FailedUnlessOk(EncryptFile(run.job)); }
 
-PhaseEnd Probe(FileRun &run) { return FailedUnlessOk(ProbeContainer(run.job, &run.container)); }
+// A file that is no container as it is may be a document a word processor
+// re-saved; containers as they are take their path unchanged.
+PhaseEnd Probe(FileRun &run) {
+  ErrorCode code = ProbeContainer(run.job, &run.container);
+  if (code == kNotEncrypted) code = ProbeResavedContainer(&run.job, &run.resaved, &run.container);
+  return FailedUnlessOk(code);
+}
 
 // The name came from the container, not from the user, so no rule that
 // turned the other questions off lets it replace a file unasked. Nothing is
@@ -167,13 +176,28 @@ PhaseEnd ConfirmReplacingOutput(FileRun &run) {
 
 PhaseEnd Decrypt(FileRun &run) { return FailedUnlessOk(DecryptContainer(run.job, run.container, &run.written)); }
 
+// The report of a re-saved document is the report of the bitmap found in
+// it; a file that is no re-saved container either is reported as it is.
+PhaseEnd FindResavedBitmap(FileRun &run) {
+  if (ReadableAsItIs(run.job.inputPath.c_str())) return std::nullopt;
+  const ErrorCode code = RecoverResavedBitmap(&run.job, kOk, &run.resaved);
+  if (code != kOk && !run.job.quiet) PrintError(code, run.detail);
+  return FailedUnlessOk(code);
+}
+
 PhaseEnd ShowInfo(FileRun &run) { return FailedUnlessOk(ShowFileInfo(run.job)); }
+
+PhaseEnd ShowWhereFound(FileRun &run) {
+  if (run.resaved.Held()) ShowResavedFinding(run.resaved);
+  return std::nullopt;
+}
 
 const Phase kEncryptPhases[] = {TakeStandardInput, ConfirmProcessing, OpenInput, ShowSize,
                                 CheckSize,         ConfirmReplacingContainer, Encrypt};
 const Phase kDecryptPhases[] = {TakeStandardInput, ConfirmProcessing, OpenInput, ShowSize,
                                 CheckSize,         Probe,             ConfirmReplacingOutput, Decrypt};
-const Phase kInfoPhases[] = {TakeStandardInput, ConfirmProcessing, ShowSize, ShowInfo};
+const Phase kInfoPhases[] = {TakeStandardInput, ConfirmProcessing, ShowSize,
+                             FindResavedBitmap, ShowInfo,          ShowWhereFound};
 
 template <size_t kCount>
 JobResult RunPhases(const Phase (&phases)[kCount], FileRun &run) {
@@ -207,7 +231,7 @@ void Report(const FileRun &run, const JobResult &result) {
 }  // namespace
 
 JobResult RunFileJob(const FileJob &job) {
-  FileRun run{job, {}, {}, 0};
+  FileRun run{job, {}, {}, 0, {}};
   run.job.detail = &run.detail;
   JobResult result;
   switch (job.mode) {

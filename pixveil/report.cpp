@@ -43,6 +43,13 @@ const char *ErrorMessage(int code) {
     case 30: return "\"%s\" is empty (0 bytes): skipped\n";
     case 31: return "Cannot read \"%s\" from standard input: %s\n";
     case 32: return "Cannot write \"%s\" to standard output: %s\n";
+    case 45: return "Picture in \"%s\" is scaled: %s\n";
+    case 46: return "Picture in \"%s\" is recoloured: %s\n";
+    case 47: return "Picture in \"%s\" is cropped: %s\n";
+    case 48: return "No picture in \"%s\" holds a container: %s\n";
+    case 49: return "\"%s\" is damaged: %s\n";
+    case 50: return "Picture in \"%s\" is of a kind pixveil does not read: %s\n";
+    case 51: return "Cannot keep the picture found in \"%s\" for decryption: %s\n";
     default: return nullptr;
   }
 }

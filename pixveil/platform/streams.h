@@ -5,6 +5,7 @@
 #define PIXVEIL_PLATFORM_STREAMS_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace os {
@@ -16,6 +17,13 @@ namespace os {
 // open it by. False when it could not be made or filled; LastFileProblem
 // (platform/problems.h) says why.
 bool SpoolStandardInput(std::string *path);
+
+// Bytes kept in a temporary file made as the spooled input's is, open until
+// ReleaseTemporaryFile(*handle) or the program's end; *path is the name the
+// tool's own file calls open it by. False when it could not be made or
+// filled; LastFileProblem says why.
+bool HoldInTemporaryFile(const char *bytes, size_t count, std::string *path, intptr_t *handle);
+void ReleaseTemporaryFile(intptr_t handle);
 
 // Writes bytes to standard output exactly as they are (no line-end
 // translation). False when they could not all be written; LastFileProblem

@@ -1824,4 +1824,164 @@ TEST_F(PixveilTest, ColoursAreLeftOutWhenAsked) {
 }
 #endif
 
+// ---- re-saved documents -------------------------------------------------------------
+
+// Containers re-saved by LibreOffice and AbiWord, beside the files they hold
+// and their generator (make_fixtures.py and NOTES.txt there).
+std::string ResavedFixture(const std::string &name) { return FixturePath("../../quendle/documents/resaved/" + name); }
+const std::string kResavedPassword = "/P:resave-secret";
+
+TEST_F(PixveilTest, ResavedDocumentsDecryptToTheFilesTheyHold) {
+  const struct {
+    const char *document;
+    const char *original;
+  } cases[] = {
+      {"libreoffice-note.odt", "note.txt"},       {"libreoffice-note.docx", "note.txt"},
+      {"libreoffice-note.rtf", "note.txt"},       {"abiword-note.odt", "note.txt"},
+      {"abiword-note.docx", "note.txt"},          {"abiword-note.rtf", "note.txt"},
+      {"libreoffice-plain.odt", "plain.txt"},     {"libreoffice-plain.docx", "plain.txt"},
+      {"libreoffice-plain.rtf", "plain.txt"},     {"abiword-plain.odt", "plain.txt"},
+      {"abiword-plain.docx", "plain.txt"},        {"abiword-plain.rtf", "plain.txt"},
+      {"libreoffice-colours.odt", "colours.bin"}, {"libreoffice-colours.docx", "colours.bin"},
+      {"libreoffice-colours.rtf", "colours.bin"}, {"abiword-colours.odt", "colours.bin"},
+      {"abiword-colours.docx", "colours.bin"},    {"abiword-colours.rtf", "colours.bin"},
+      {"libreoffice-bitmap.odt", "bitmap.txt"},   {"libreoffice-bitmap.docx", "bitmap.txt"},
+      {"libreoffice-bitmap.rtf", "bitmap.txt"},   {"abiword-bitmap.odt", "bitmap.txt"},
+      {"abiword-bitmap.docx", "bitmap.txt"},      {"abiword-bitmap.rtf", "bitmap.txt"},
+      {"libreoffice-tail.rtf", "tail.txt"},       {"binary-note.rtf", "note.txt"},
+      {"metafile-note.rtf", "note.txt"},          {"picture-note.png", "note.txt"},
+  };
+  for (const Way &way : kWays) {
+    Use(way.environment);
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(way.title) + ": " + c.document);
+      fs::remove_all(dir_ / "out");
+      Write(c.document, ReadBytes(ResavedFixture(c.document)));
+      RunResult result = Run({c.document, "out", kResavedPassword, "/D", "/Y"});
+      EXPECT_EQ(result.exitCode, 0) << result.output;
+      EXPECT_NE(result.output.find(kSq + " Successfully wrote attachment:\n  \"out" + Sep() + c.original + "\""),
+                std::string::npos)
+          << result.output;
+      EXPECT_TRUE(Read("out/" + std::string(c.original)) == ReadBytes(ResavedFixture(c.original)))
+          << "the decrypted file differs from the original";
+      fs::remove(dir_ / c.document);
+    }
+  }
+}
+
+TEST_F(PixveilTest, WildcardsSelectResavedDocumentsAsAnyFile) {
+  for (const char *document : {"libreoffice-note.odt", "abiword-plain.odt", "abiword-colours.docx"})
+    Write(document, ReadBytes(ResavedFixture(document)));
+  fs::create_directory(dir_ / "out");
+  RunResult result = Run({"*.odt", "out", kResavedPassword, "/D", "/Y", "/Q"});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(result.output, "");
+  EXPECT_TRUE(Read("out/note.txt") == ReadBytes(ResavedFixture("note.txt")));
+  EXPECT_TRUE(Read("out/plain.txt") == ReadBytes(ResavedFixture("plain.txt")));
+  EXPECT_FALSE(Exists("out/colours.bin"));
+}
+
+// The part of a report that reads the container's header: from its first
+// size line to the blank line that ends it.
+std::string HeaderLines(const std::string &report) {
+  const size_t from = report.find(kSq + " Actual payload size:");
+  if (from == std::string::npos) return std::string();
+  return report.substr(from, report.find("\n\n", from) + 2 - from);
+}
+
+TEST_F(PixveilTest, InformationReportOnAResavedDocumentIsTheContainersOwn) {
+  Write("note.txt.rtf", ReadBytes(ResavedFixture("note.txt.rtf")));
+  Write("abiword-note.odt", ReadBytes(ResavedFixture("abiword-note.odt")));
+  for (const std::string &password : {kResavedPassword, std::string("/P:wrong-password"), std::string()}) {
+    SCOPED_TRACE(password);
+    std::vector<std::string> arguments = {"note.txt.rtf", "/I"};
+    if (!password.empty()) arguments.push_back(password);
+    RunResult original = Run(arguments);
+    arguments[0] = "abiword-note.odt";
+    RunResult resaved = Run(arguments);
+    EXPECT_EQ(resaved.exitCode, 0) << resaved.output;
+    ASSERT_NE(HeaderLines(original.output), "") << original.output;
+    EXPECT_EQ(HeaderLines(resaved.output), HeaderLines(original.output)) << resaved.output;
+    const std::string closing = kSq + " Re-saved document:      PNG picture in an ODT or DOCX package, 32 x 48 pixels\n\n";
+    ASSERT_GE(resaved.output.size(), closing.size());
+    EXPECT_EQ(resaved.output.substr(resaved.output.size() - closing.size()), closing) << resaved.output;
+  }
+  EXPECT_NE(Run({"abiword-note.odt", "/I", kResavedPassword}).output.find(kSq + " Attachment filename:    note.txt\n"),
+            std::string::npos);
+}
+
+TEST_F(PixveilTest, ResavedPicturesThatLostTheContainerSayWhatWasFoundAndWriteNothing) {
+  const struct {
+    const char *document;
+    std::string message;
+  } cases[] = {
+      {"scaled-note.odt", "Picture in \"scaled-note.odt\" is scaled: its PNG picture (64 x 96 pixels) shows the container's bits "
+       "enlarged or resampled"},
+      {"resampled-note.odt", "Picture in \"resampled-note.odt\" is scaled: its PNG picture (48 x 72 pixels) shows the container's bits "
+       "enlarged or resampled"},
+      {"recoloured-note.odt", "Picture in \"recoloured-note.odt\" is recoloured: its PNG picture (32 x 48 pixels) has 3 colours; a "
+       "container's bitmap has 2"},
+      {"cropped-note.odt", "Picture in \"cropped-note.odt\" is cropped: its PNG picture (24 x 43 pixels) holds only part of a "
+       "container's bitmap"},
+      {"cropped-plain.odt", "Picture in \"cropped-plain.odt\" is cropped: its PNG picture (112 x 145 pixels) holds only part of a "
+       "container's bitmap"},
+      {"missing-note.odt", "No picture in \"missing-note.odt\" holds a container: the ODT or DOCX package has no picture"},
+      {"damaged-note.odt", "\"damaged-note.odt\" is damaged: its PNG picture cannot be read"},
+      {"interlaced-note.odt", "Picture in \"interlaced-note.odt\" is of a kind pixveil does not read: its PNG picture is interlaced"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.document);
+    fs::remove_all(dir_ / "out");
+    fs::create_directory(dir_ / "out");
+    Write(c.document, ReadBytes(ResavedFixture(c.document)));
+    RunResult result = Run({c.document, "out", kResavedPassword, "/D", "/Y"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_NE(result.output.find(NamedErrorLine(c.message)), std::string::npos) << result.output;
+    EXPECT_TRUE(fs::is_empty(dir_ / "out"));
+    RunResult report = Run({c.document, "/I", kResavedPassword});
+    EXPECT_EQ(report.exitCode, 3);
+    EXPECT_NE(report.output.find(NamedErrorLine(c.message)), std::string::npos) << report.output;
+    fs::remove(dir_ / c.document);
+  }
+  // An RTF document that never held a picture is told so.
+  Write("letter.rtf", "{\\rtf1\\ansi Dear reader\\par}");
+  RunResult letter = Run({"letter.rtf", "out", kResavedPassword, "/D", "/Y"});
+  EXPECT_EQ(letter.exitCode, 3);
+  EXPECT_NE(letter.output.find(NamedErrorLine("No picture in \"letter.rtf\" holds a container: the RTF document has no picture")),
+            std::string::npos)
+      << letter.output;
+}
+
+// The stored name may not replace the re-saved document either.
+TEST_F(PixveilTest, ResavedDocumentNamedAsItsStoredFileIsNotReplaced) {
+  const std::string document = ReadBytes(ResavedFixture("libreoffice-note.odt"));
+  Write("note.txt", document);
+  RunResult result = Run({"note.txt", kResavedPassword, "/D", "/Y"});
+  EXPECT_EQ(result.exitCode, 3);
+  EXPECT_NE(result.output.find(ErrorLine(25)), std::string::npos) << result.output;
+  EXPECT_TRUE(Read("note.txt") == document);
+}
+
+// An RTF document with the container's bitmap as a device-independent
+// bitmap, its image size left unrecorded, as a picture program writes one.
+std::string DibDocument(const std::string &bmp) {
+  std::string dib = bmp.substr(14);
+  const uint32_t width = tooltest::ReadLe32(bmp, 18), height = tooltest::ReadLe32(bmp, 22);
+  for (int k = 0; k < 4; ++k) dib[20 + k] = '\0';  // biSizeImage: 0, as BI_RGB allows
+  return "{\\rtf1\\ansi{\\pict\\dibitmap0\\picw" + std::to_string(width) + "\\pich" + std::to_string(height) +
+         "\\bin" + std::to_string(dib.size()) + " " + dib + "}\\par}";
+}
+
+TEST_F(PixveilTest, LargeResavedDocumentDecrypts) {
+  const std::string content = RandomBytes(24 << 20, 24);
+  Write("large.bin", content);
+  ASSERT_EQ(Run({"large.bin", kPassword, "/BMP", "/Q"}).exitCode, 0);
+  Write("large.rtf", DibDocument(Read("large.bin.bmp")));
+  fs::remove(dir_ / "large.bin");
+  fs::remove(dir_ / "large.bin.bmp");
+  RunResult result = Run({"large.rtf", kPassword, "/D", "/Y", "/Q"});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_TRUE(Read("large.bin") == content) << "the decrypted file differs from the original";
+}
+
 }  // namespace

@@ -66,6 +66,22 @@ bool SpoolStandardInput(std::string *path) {
   return true;
 }
 
+bool HoldInTemporaryFile(const char *bytes, size_t count, std::string *path, intptr_t *handle) {
+  const int fd = CreateHiddenTemporary();
+  if (fd < 0) return false;
+  if (!WriteAll(fd, bytes, count)) {
+    const int writeError = errno;
+    close(fd);
+    errno = writeError;
+    return false;
+  }
+  *path = "/proc/self/fd/" + std::to_string(fd);
+  *handle = fd;
+  return true;
+}
+
+void ReleaseTemporaryFile(intptr_t handle) { close(static_cast<int>(handle)); }
+
 bool WriteStandardOutput(const void *bytes, size_t count) {
   return WriteAll(STDOUT_FILENO, static_cast<const char *>(bytes), count);
 }

@@ -75,6 +75,23 @@ bool SpoolStandardInput(std::string *path) {
   return true;
 }
 
+bool HoldInTemporaryFile(const char *bytes, size_t count, std::string *path, intptr_t *handle) {
+  std::wstring name;
+  const HANDLE held = CreateHiddenTemporary(&name);
+  if (held == INVALID_HANDLE_VALUE) return false;
+  if (!WriteAll(held, bytes, count)) {
+    const DWORD writeError = GetLastError();
+    CloseHandle(held);
+    SetLastError(writeError);
+    return false;
+  }
+  *path = NarrowPath(name.c_str());
+  *handle = reinterpret_cast<intptr_t>(held);
+  return true;
+}
+
+void ReleaseTemporaryFile(intptr_t handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
+
 bool WriteStandardOutput(const void *bytes, size_t count) {
   return WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), static_cast<const char *>(bytes), count);
 }
