@@ -1,7 +1,7 @@
 // Fuzzes both expression exports with arbitrary text: every answer must be
-// one of the documented error codes with 0.0 beside it, or a value with
-// error 0; Expr never reports the codes only the front end sets; and the
-// caller's text must stay as it was.
+// one of the codes the table of error codes lets that export set, with 0.0
+// beside it, or a value with error 0; and the caller's text must stay as it
+// was.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,10 +12,26 @@
 
 namespace {
 
-bool DocumentedCode(int16_t error) { return error >= 0 && error <= 12 && error != 6; }
+using expr::ErrorCode;
 
-void RequireDocumentedAnswer(double value, int16_t error) {
-  FUZZ_REQUIRE(DocumentedCode(error));
+// The table of error codes, by the exports that set them: Expr sets the codes
+// of the engine (a power out of range among them); the front end adds its
+// own (memory, literals) and passes on every one of Expr's. 6 is never set.
+constexpr ErrorCode kExprCodes[] = {expr::kSuccess,       expr::kSyntax,       expr::kDivisionByZero,
+                                    expr::kMisplacedOperator, expr::kBracketPlace, expr::kNumberTooFar,
+                                    expr::kOverflow,      expr::kPowerRange};
+constexpr ErrorCode kFrontEndCodes[] = {expr::kNoMemory, expr::kHexTooLong, expr::kRomanTooLong,
+                                        expr::kBinaryTooLong};
+
+template <size_t kCount>
+bool Listed(const ErrorCode (&codes)[kCount], int16_t error) {
+  for (ErrorCode code : codes)
+    if (code == error) return true;
+  return false;
+}
+
+void RequireAnswer(double value, int16_t error, bool frontEnd) {
+  FUZZ_REQUIRE(Listed(kExprCodes, error) || (frontEnd && Listed(kFrontEndCodes, error)));
   if (error) FUZZ_REQUIRE(value == 0.0);
 }
 
@@ -29,12 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::vector<char> before = text;
 
   int16_t exprError = -1;
-  double exprValue = Expr(text.data(), &exprError);
-  RequireDocumentedAnswer(exprValue, exprError);
-  FUZZ_REQUIRE(exprError != expr::kNoMemory && exprError < expr::kHexTooLong);
+  RequireAnswer(Expr(text.data(), &exprError), exprError, false);
 
   int16_t error = -1;
-  RequireDocumentedAnswer(Expression(text.data(), &error), error);
+  RequireAnswer(Expression(text.data(), &error), error, true);
   FUZZ_REQUIRE(text == before);
 
   return 0;

@@ -36,6 +36,13 @@ enum ErrorCode : int {
   kEmptyFileSkipped = 30,  // a note, not a failure
   kCannotReadStandardInput = 31,
   kCannotWriteStandardOutput = 32,
+  // A container's stored name, or its header, that cannot be used.
+  kNameTooLong = 35,      // longer than a file name may be on this system
+  kNoHeader = 36,         // no header marker where the header must lie
+  kHeaderCutShort = 37,   // the file ends inside the header
+  kBitmapDamaged = 38,    // the bitmap's own headers fail the codec's checks
+  kNoPayload = 39,        // the data ends before anything follows the header
+  kUnknownFormat = 40,    // a document format that names no output
   // A document a word processor re-saved, whose picture gives no container.
   kResavedScaled = 45,
   kResavedRecoloured = 46,

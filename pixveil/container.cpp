@@ -66,8 +66,15 @@ ByteString BuildHeader(int32_t payloadLength, uint8_t compression, const char *f
   size_t cut = name.find_last_of("\\/");
   if (cut != std::string::npos) name.erase(0, cut + 1);
   if (name == "." || name == "..") name.clear();
-  name = StoredName(name);
-  if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
+  const std::string stored = StoredName(name);
+  const bool storedAsUtf8 = stored == name;
+  name = stored;
+  if (name.size() > kMaxNameLength) {
+    // A UTF-8 name is cut between characters, so it still reads as UTF-8.
+    size_t cut = kMaxNameLength;
+    while (storedAsUtf8 && cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
   const uint8_t nameLength = static_cast<uint8_t>(name.size());
   if (nameLength > 0) HeaderCipher(&name[0], nameLength, password);
 

@@ -91,10 +91,10 @@ ErrorCode CutShort(const FileJob &job, long long present, long long expected) {
 ErrorCode ReadHeader(const FileJob &job, const ProbeBytes &probe, int32_t imageSize, OpenedContainer *c,
                      size_t *headerAt) {
   const long marker = FindHeaderMarker(probe.bytes.get(), probe.got);
-  if (marker < 0) return kNothingDone;
+  if (marker < 0) return kNoHeader;
   *headerAt = static_cast<size_t>(marker);
   std::string header;
-  if (!BytesAt(c->file.get(), probe, *headerAt, kFixedHeaderLength, &header)) return kNothingDone;
+  if (!BytesAt(c->file.get(), probe, *headerAt, kFixedHeaderLength, &header)) return kHeaderCutShort;
   c->recorded = DecipherRecordedSize(&header[kRecordedSizeOffset], job.password.c_str());
   c->compression = static_cast<uint8_t>(header[kCompressionOffset]);
   c->format = static_cast<uint8_t>(header[kFormatOffset]);
@@ -118,7 +118,8 @@ std::string AttachmentName(const FileJob &job, const ProbeBytes &probe, size_t h
 // under its stored one. Only a plain name is used, so no container can place
 // its output outside the output directory, nor in place of itself (or of
 // another name of itself): that would destroy the only copy of what is
-// being decrypted.
+// being decrypted. A name with control characters (C0, DEL or C1, which a
+// terminal may take for commands) is refused too.
 ErrorCode NameOutput(const FileJob &job, const ProbeBytes &probe, size_t headerAt, OpenedContainer *c) {
   std::string path = job.outputDirectory;
   if (!EndsInSeparator(path)) path.push_back(os::kPathSeparator);
@@ -127,7 +128,8 @@ ErrorCode NameOutput(const FileJob &job, const ProbeBytes &probe, size_t headerA
     path += BaseName(job.name) + "-Decrypted.rtf";
   } else if (c->format == kFormatAttachment) {
     const std::string name = AttachmentName(job, probe, headerAt, *c);
-    if (!os::IsPlainFileName(name)) return kBadAttachmentName;
+    if (HasControlCharacter(name) || !os::IsPlainFileName(name)) return kBadAttachmentName;
+    if (!os::FitsAsFileName(job.outputDirectory, name)) return kNameTooLong;
     path += name;
   } else {
     c->named = false;

@@ -32,14 +32,13 @@ ErrorCode LocatePayload(const OpenedContainer &c, PayloadPlace *place) {
   char bitmapHeader[kBitmapDataOffset];
   const size_t headerBytes = std::min<size_t>(sizeof bitmapHeader, static_cast<size_t>(c.recorded));
   if (std::fseek(c.file.get(), c.imageOffset, SEEK_SET) != 0) return kNothingDone;
-  const size_t read = ReadFully(c.file.get(), bitmapHeader, headerBytes);
-  if (read == 0) return kNothingDone;
-  if (read < headerBytes) return kReadMismatch;
-  if (!ImageHoldsItsData(bitmapHeader, c.recorded)) return kDecryptionFailure;
+  // The file held the image when it was probed: reading less means it shrank.
+  if (ReadFully(c.file.get(), bitmapHeader, headerBytes) < headerBytes) return kReadMismatch;
+  if (!ImageHoldsItsData(bitmapHeader, c.recorded)) return kBitmapDamaged;
   const uint32_t dataOffset = common::ReadLittleEndian32(bitmapHeader + 10);
   const auto dataLength = static_cast<int32_t>(common::ReadLittleEndian32(bitmapHeader + 34));
   place->length = static_cast<long long>(dataLength) - static_cast<long long>(kNameOffset + c.nameLength);
-  if (place->length <= 0) return kDecryptionFailure;
+  if (place->length <= 0) return kNoPayload;
   place->offset = static_cast<long long>(c.imageOffset) + dataOffset + kNameOffset + c.nameLength;
   return kOk;
 }
@@ -101,7 +100,7 @@ class PayloadSink {
       if (code == kOk) code = Write(expansion_.bytes.get(), expansion_.size);
       if (code != kOk) return code;
     }
-    return c_.named ? output_.Commit() : kWriteFailed;
+    return c_.named ? output_.Commit() : kUnknownFormat;
   }
 
   uint64_t Written() const { return written_; }

@@ -23,9 +23,9 @@ ErrorCode ReadImageData(const OpenedContainer &c, OwnedString *data, int32_t *da
   if (c.progress) Print("\xFE Reading file ...\n");
   if (std::fseek(c.file.get(), c.imageOffset, SEEK_SET) != 0) return kNothingDone;
   const size_t read = std::fread(image.get(), 1, static_cast<size_t>(c.recorded), c.file.get());
-  if (read == 0) return kNothingDone;
+  // The file held the image when it was probed: reading less means it shrank.
   if (read < static_cast<size_t>(c.recorded)) return kReadMismatch;
-  if (!ImageHoldsItsData(image.get(), c.recorded)) return kDecryptionFailure;
+  if (!ImageHoldsItsData(image.get(), c.recorded)) return kBitmapDamaged;
   if (BMPToString(image.get(), data->ref(), dataLength) == 0 || !*data) return kDecryptionFailure;
   return kOk;
 }
@@ -60,7 +60,8 @@ ErrorCode DecryptWhole(const FileJob &job, const OpenedContainer &c, uint64_t *w
   if (c.progress) Print("\xFE Decrypting ...\n");
   const long long payloadLength =
       static_cast<long long>(dataLength) - static_cast<long long>(kNameOffset + c.nameLength);
-  if (payloadLength <= 0 || dataLength > static_cast<int32_t>(data.size())) return kDecryptionFailure;
+  if (dataLength > static_cast<int32_t>(data.size())) return kDecryptionFailure;
+  if (payloadLength <= 0) return kNoPayload;
   char *payload = data.get() + kNameOffset + c.nameLength;
   if (!PayloadCipher(payload, static_cast<int32_t>(payloadLength), password)) return kDecryptionFailure;
 
@@ -76,7 +77,7 @@ ErrorCode DecryptWhole(const FileJob &job, const OpenedContainer &c, uint64_t *w
   }
 
   if (c.progress) Print("\xFE Saving file \"%s\" ...\n", VisibleName(c.outputPath).c_str());
-  if (!c.named) return kWriteFailed;
+  if (!c.named) return kUnknownFormat;
   code = WriteFileBytes(c.outputPath, job.name, output, length, job.detail);
   if (code == kOk) *written = length;
   return code;

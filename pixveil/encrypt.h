@@ -10,6 +10,7 @@
 #include "codes.h"
 #include "compression_judge.h"
 #include "job.h"
+#include "platform/files.h"
 #include "progress.h"
 #include "sink.h"
 #include "streaming.h"
@@ -17,13 +18,17 @@
 namespace pixveil {
 
 // Writes the job's input into a container at its output path. The input is
-// measured again: it may have changed since the driver looked.
+// measured again: it may have changed since the driver looked. An input
+// that changes while it is read (written over in place, replaced, resized)
+// gives kReadMismatch and nothing is written.
 ErrorCode EncryptFile(const FileJob &job);
 
 // The two ways EncryptFile chooses between; progress: the file is large and
-// the run not quiet.
-ErrorCode EncryptStreamed(const StreamingExports &x, const FileJob &job, bool progress);
-ErrorCode EncryptWhole(const FileJob &job, bool progress);
+// the run not quiet; before: the input's state before anything was read.
+ErrorCode EncryptStreamed(const StreamingExports &x, const FileJob &job, bool progress, const os::FileState &before);
+ErrorCode EncryptWhole(const FileJob &job, bool progress, const os::FileState &before);
+// True when the input is still as it was before it was read.
+bool InputUnchanged(const FileJob &job, const os::FileState &before);
 
 // A streamed payload: size bytes of the file, stored as they are, or as an
 // RLE stream of encodedCount encoded bytes behind the stream's own header.

@@ -221,11 +221,11 @@ ErrorCode WriteFrameClosing(Sink &output, const ContainerFrame &frame) {
 }
 
 // The whole container for a payload of the given shape, written in order
-// and put in place only when complete; or, when complete is given, handed
-// back complete but not yet in place (left empty when the judge ended the
-// payload early). The limits are checked before the output is opened.
+// and handed back complete but not yet in place (left empty when the judge
+// ended the payload early). The limits are checked before the output is
+// opened.
 ErrorCode WriteContainer(StreamedEncryption &e, std::FILE *file, const PayloadShape &shape,
-                         CompressionJudge *judge = nullptr, std::unique_ptr<Sink> *complete = nullptr) {
+                         std::unique_ptr<Sink> *complete, CompressionJudge *judge = nullptr) {
   ContainerFrame frame;
   ErrorCode code = FrameContainer(e, shape, &frame);
   if (code != kOk) return code;
@@ -238,34 +238,30 @@ ErrorCode WriteContainer(StreamedEncryption &e, std::FILE *file, const PayloadSh
   if (code == kOk) code = StreamPayload(e.x, shape, file, cipher.get(), output.get(), judge, e.percentage);
   if (code != kOk || (judge && !judge->Done())) return code;
   code = WriteFrameClosing(*output, frame);
-  if (code != kOk) return code;
-  if (complete) {
-    *complete = std::move(output);
-    return kOk;
-  }
-  return output->Commit();
+  if (code == kOk) *complete = std::move(output);
+  return code;
 }
 
 // With compression on, the judge decides between the two containers. A
 // large file's uncompressed container is written while the judge counts
 // (a guess); it is kept when the stream does not pay. Standard output
 // cannot take a guess back, so there the judge reads the whole file first.
-ErrorCode WriteJudgedContainer(StreamedEncryption &e, std::FILE *file, uint32_t size) {
+ErrorCode WriteJudgedContainer(StreamedEncryption &e, std::FILE *file, uint32_t size,
+                               std::unique_ptr<Sink> *complete) {
   CompressionJudge judge(e.x, size);
   if (!judge.Ready()) return kOutOfMemory;
   if (size >= kGuessFrom && !IsStandardStream(e.job.outputPath)) {
-    std::unique_ptr<Sink> guess;
-    const ErrorCode guessed = WriteContainer(e, file, PayloadShape{size, false, 0}, &judge, &guess);
-    if (guessed != kOk) return guessed;
-    if (guess && !judge.Worth()) return guess->Commit();
-    guess.reset();
+    const ErrorCode guessed = WriteContainer(e, file, PayloadShape{size, false, 0}, complete, &judge);
+    if (guessed != kOk || (*complete && !judge.Worth())) return guessed;
+    complete->reset();
     // The pipeline may have read past what the judge was fed.
     if (std::fseek(file, static_cast<long>(judge.Offset()), SEEK_SET) != 0) return kReadMismatch;
   }
   const ErrorCode judged = FinishJudging(judge, file, size);
   if (judged != kOk) return judged;
   std::rewind(file);
-  return WriteContainer(e, file, PayloadShape{size, judge.Worth(), judge.Worth() ? judge.EncodedCount() : 0});
+  return WriteContainer(e, file, PayloadShape{size, judge.Worth(), judge.Worth() ? judge.EncodedCount() : 0},
+                        complete);
 }
 
 }  // namespace
@@ -282,7 +278,7 @@ ErrorCode StreamPayload(const StreamingExports &x, const PayloadShape &shape, st
   return RunPipeline(kPipelineSlots, stream.ChunkCapacity(), stages);
 }
 
-ErrorCode EncryptStreamed(const StreamingExports &x, const FileJob &job, bool progress) {
+ErrorCode EncryptStreamed(const StreamingExports &x, const FileJob &job, bool progress, const os::FileState &before) {
   const long long fileSize = os::FileSize(job.inputPath.c_str());
   if (fileSize > INT32_MAX) return kTooLarge;
   if (fileSize <= 0) return kNothingDone;
@@ -293,8 +289,17 @@ ErrorCode EncryptStreamed(const StreamingExports &x, const FileJob &job, bool pr
   if (progress) Print("\xFE Reading file ...\n");
   ProgressLine percentage(job.name, size, job.quiet);
   StreamedEncryption e{x, job, progress, false, &percentage};
-  if (!job.container.compress) return WriteContainer(e, file.get(), PayloadShape{size, false, 0});
-  return WriteJudgedContainer(e, file.get(), size);
+  std::unique_ptr<Sink> complete;
+  const ErrorCode code = job.container.compress
+                             ? WriteJudgedContainer(e, file.get(), size, &complete)
+                             : WriteContainer(e, file.get(), PayloadShape{size, false, 0}, &complete);
+  if (code != kOk) return code;
+  // Every read is done: a file written over in place while it was read
+  // would leave a container holding neither version, so it is dropped.
+  // (Standard output has had its bytes already; the spooled input it is
+  // made from is the tool's own and does not change.)
+  if (!InputUnchanged(job, before)) return kReadMismatch;
+  return complete->Commit();
 }
 
 }  // namespace pixveil

@@ -16,10 +16,14 @@ namespace {
 
 // The file's bytes, replaced by their RLE stream when compression is on and
 // the stream is shorter.
-ErrorCode ReadPayload(const FileJob &job, bool progress, OwnedString *data, int32_t *length, uint8_t *compression) {
+ErrorCode ReadPayload(const FileJob &job, bool progress, const os::FileState &before, OwnedString *data,
+                      int32_t *length, uint8_t *compression) {
   if (progress) Print("\xFE Reading file ...\n");
   data->reset(os::ReadWholeFile(job.inputPath.c_str()));
   if (!*data) return kNothingDone;
+  // Bytes read from a file written over in place meanwhile would be
+  // neither version of it.
+  if (!InputUnchanged(job, before)) return kReadMismatch;
   *length = static_cast<int32_t>(data->size());
   *compression = kCompressionNone;
   if (progress) Print("\xFE Encrypting ...\n");
@@ -72,11 +76,11 @@ ErrorCode SaveImage(const FileJob &job, OwnedString &image, int32_t imageLength,
 
 }  // namespace
 
-ErrorCode EncryptWhole(const FileJob &job, bool progress) {
+ErrorCode EncryptWhole(const FileJob &job, bool progress, const os::FileState &before) {
   OwnedString data, image;
   int32_t length = 0, imageLength = 0;
   uint8_t compression = kCompressionNone;
-  ErrorCode code = ReadPayload(job, progress, &data, &length, &compression);
+  ErrorCode code = ReadPayload(job, progress, before, &data, &length, &compression);
   if (code == kOk) code = BuildImage(job, data, length, compression, &image, &imageLength);
   if (code == kOk) code = SaveImage(job, image, imageLength, progress);
   return code;

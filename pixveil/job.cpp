@@ -126,15 +126,12 @@ PhaseEnd CheckSize(FileRun &run) {
 }
 
 // A directory in the output's place is not offered for overwriting: the
-// write fails on it.
-bool WouldReplaceAFile(const std::string &path) {
-  return os::PathExists(path.c_str()) && !os::IsDirectory(path.c_str());
-}
-
+// write fails on it. Anything else is, a link (even one leading nowhere)
+// included, and replacing it replaces the link, never what it leads to.
 PhaseEnd ConfirmReplacingContainer(FileRun &run) {
   AskPolicy &asking = *run.job.asking;
   const std::string &output = run.job.outputPath;
-  if (!asking.confirm || IsStandardStream(output) || !WouldReplaceAFile(output)) return std::nullopt;
+  if (!asking.confirm || IsStandardStream(output) || !os::SomethingToReplace(output.c_str())) return std::nullopt;
   switch (AskToReplace(output)) {
     case Reply::kNo: return Declined(kUserCancelled);
     case Reply::kAll: asking.confirm = false; return std::nullopt;
@@ -154,15 +151,23 @@ PhaseEnd Probe(FileRun &run) {
 }
 
 // The name came from the container, not from the user, so no rule that
-// turned the other questions off lets it replace a file unasked. Nothing is
-// written after N (or Enter), so a declined overwrite is not counted as
-// done; nor is it a failure.
-PhaseEnd ConfirmReplacingOutput(FileRun &run) {
+// turned the other questions off lets it replace a file unasked, nor make a
+// file whose name begins with a dot (.bashrc, .profile: the files that set
+// up a shell or a program, which the tool never takes as inputs either).
+// Nothing is written after N (or Enter), so a declined file is not counted
+// as done; nor is it a failure.
+PhaseEnd ConfirmWritingOutput(FileRun &run) {
   AskPolicy &asking = *run.job.asking;
   const OpenedContainer &c = run.container;
-  if (asking.replaceWithoutAsking || !c.named || IsStandardStream(c.outputPath) || !WouldReplaceAFile(c.outputPath))
+  if (asking.replaceWithoutAsking || !c.named || IsStandardStream(c.outputPath)) return std::nullopt;
+  Reply reply;
+  if (os::SomethingToReplace(c.outputPath.c_str()))
+    reply = AskToReplace(c.outputPath);
+  else if (NamePart(c.outputPath)[0] == '.')
+    reply = AskToCreateDotFile(c.outputPath);
+  else
     return std::nullopt;
-  switch (AskToReplace(c.outputPath)) {
+  switch (reply) {
     case Reply::kYes: return std::nullopt;
     case Reply::kAll:
       asking.confirm = false;
@@ -195,7 +200,7 @@ PhaseEnd ShowWhereFound(FileRun &run) {
 const Phase kEncryptPhases[] = {TakeStandardInput, ConfirmProcessing, OpenInput, ShowSize,
                                 CheckSize,         ConfirmReplacingContainer, Encrypt};
 const Phase kDecryptPhases[] = {TakeStandardInput, ConfirmProcessing, OpenInput, ShowSize,
-                                CheckSize,         Probe,             ConfirmReplacingOutput, Decrypt};
+                                CheckSize,         Probe,             ConfirmWritingOutput,   Decrypt};
 const Phase kInfoPhases[] = {TakeStandardInput, ConfirmProcessing, ShowSize,
                              FindResavedBitmap, ShowInfo,          ShowWhereFound};
 

@@ -71,7 +71,8 @@ struct JobResult {
 //            ask before replacing the container, encrypt;
 //   decrypt: ask to process, open the input, show the size, check it,
 //            probe the container (or the bitmap a re-saved document
-//            holds), ask before replacing the file it names, decrypt;
+//            holds), ask before replacing the file it names (or making a
+//            dot-file), decrypt;
 //   info:    ask to process, show the size, find the bitmap a re-saved
 //            document holds, show the report (and where it was found);
 // then the outcome is reported (the written line, the note, or the error).

@@ -41,19 +41,50 @@ std::string CutToPath(const std::string &text) {
   return text.size() > kMaxPath ? text.substr(0, kMaxPath) : text;
 }
 
+namespace {
+
+// The character at *at (advanced past it): a code point, or a byte that is
+// not part of UTF-8 taken as the code point of its value. *length gets the
+// bytes it took.
+char32_t NextCharacter(const std::string &text, size_t *at, size_t *length) {
+  const size_t start = *at;
+  char32_t point = 0;
+  if (!NextCodePoint(text, at, &point)) {
+    point = static_cast<unsigned char>(text[start]);
+    *at = start + 1;
+  }
+  *length = *at - start;
+  return point;
+}
+
+bool IsC0OrDelete(char32_t point) { return point < 0x20 || point == 0x7F; }
+bool IsC1(char32_t point) { return point >= 0x80 && point < 0xA0; }
+
+}  // namespace
+
 std::string VisibleName(const std::string &name) {
   std::string shown;
   shown.reserve(name.size());
-  for (char c : name) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) {
+  for (size_t at = 0, length = 0; at < name.size();) {
+    const size_t start = at;
+    const char32_t point = NextCharacter(name, &at, &length);
+    if (IsC1(point)) shown += "M-";
+    if (IsC0OrDelete(point) || IsC1(point)) {
       shown.push_back('^');
-      shown.push_back(static_cast<char>(byte ^ 0x40));
+      shown.push_back(static_cast<char>((point & 0x7F) ^ 0x40));
     } else {
-      shown.push_back(c);
+      shown.append(name, start, length);
     }
   }
   return os::ConsoleText(shown);
+}
+
+bool HasControlCharacter(const std::string &name) {
+  for (size_t at = 0, length = 0; at < name.size();) {
+    const char32_t point = NextCharacter(name, &at, &length);
+    if (IsC0OrDelete(point) || IsC1(point)) return true;
+  }
+  return false;
 }
 
 bool NextCodePoint(const std::string &text, size_t *at, char32_t *point) {
@@ -91,8 +122,10 @@ bool IsAscii(const std::string &text) {
 }  // namespace
 
 std::string StoredName(const std::string &name) {
+  // Code-page bytes that happen to be UTF-8 too would be read back as UTF-8:
+  // "Ã©.txt" would come back as "é.txt". Such a name is stored as UTF-8.
   std::string bytes;
-  return os::ToCodePage(name, &bytes) ? bytes : name;
+  return os::ToCodePage(name, &bytes) && NameFromStored(bytes) == name ? bytes : name;
 }
 
 std::string NameFromStored(const std::string &stored) {

@@ -23,17 +23,22 @@ std::string CutToPath(const std::string &text);
 bool NextCodePoint(const std::string &text, size_t *at, char32_t *point);
 
 // A file name as a container stores it: in the Windows code page when every
-// character fits there (what the editor and older tools read), otherwise as
-// its UTF-8 bytes, so no name is lost; bytes that are no UTF-8 stay as they are.
+// character fits there (what the editor and older tools read) and those
+// bytes read back as the same name, otherwise as its UTF-8 bytes, so no name
+// is lost or changed; bytes that are no UTF-8 stay as they are.
 std::string StoredName(const std::string &name);
 // A stored name back as the tool's text: valid UTF-8 with bytes above 127 is
 // taken as UTF-8, anything else as code-page bytes.
 std::string NameFromStored(const std::string &stored);
 
-// A name from a file or a container as it may be printed: control bytes
-// (below 32, and 127) in caret notation ("^[" for ESC, "^?" for DEL), so no
+// A name from a file or a container as it may be printed: control characters
+// in caret notation, C0 and DEL as "^[" (ESC) and "^?" (DEL), C1 (U+0080 to
+// U+009F, or such a byte outside UTF-8) as "M-^[" (CSI) and so on, so no
 // name can move the cursor, retitle or clear the terminal.
 std::string VisibleName(const std::string &name);
+// True when the name holds a control character of C0, DEL or C1 (also as a
+// byte outside UTF-8).
+bool HasControlCharacter(const std::string &name);
 
 }  // namespace pixveil
 

@@ -34,6 +34,14 @@ Reply AskYesNoAllQuit(uint32_t keyAttribute) {
   return Reply::kQuit;
 }
 
+// "<question>: "<path>" ?" in the error colour, the keys in the normal one.
+Reply AskAboutOutput(const char *question, const std::string &path) {
+  SetAttribute(kError);
+  Print("\xFE %s: \"%s\" ?", question, VisibleName(path).c_str());
+  SetAttribute(kNormal);
+  return AskYesNoAllQuit(kNormal);
+}
+
 }  // namespace
 
 Reply AskToProcess(const std::string &name) {
@@ -43,11 +51,8 @@ Reply AskToProcess(const std::string &name) {
   return AskYesNoAllQuit(kProcessKeys);
 }
 
-Reply AskToReplace(const std::string &path) {
-  SetAttribute(kError);
-  Print("\xFE Overwrite: \"%s\" ?", VisibleName(path).c_str());
-  SetAttribute(kNormal);
-  return AskYesNoAllQuit(kNormal);
-}
+Reply AskToReplace(const std::string &path) { return AskAboutOutput("Overwrite", path); }
+
+Reply AskToCreateDotFile(const std::string &path) { return AskAboutOutput("Create dot-file", path); }
 
 }  // namespace pixveil

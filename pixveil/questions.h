@@ -16,6 +16,9 @@ enum class Reply { kYes, kNo, kAll, kQuit, kEnter };
 Reply AskToProcess(const std::string &name);
 // "Overwrite: "<path>" ?", asked before an output replaces a file.
 Reply AskToReplace(const std::string &path);
+// "Create dot-file: "<path>" ?", asked before a container's stored name
+// makes a new file whose name begins with a dot.
+Reply AskToCreateDotFile(const std::string &path);
 
 }  // namespace pixveil
 

@@ -43,6 +43,13 @@ const char *ErrorMessage(int code) {
     case 30: return "\"%s\" is empty (0 bytes): skipped\n";
     case 31: return "Cannot read \"%s\" from standard input: %s\n";
     case 32: return "Cannot write \"%s\" to standard output: %s\n";
+    // A stored name or a header that cannot be used.
+    case 35: return "Stored file name is too long for a file name on this system\n";
+    case 36: return "No Notewell header found in the file\n";
+    case 37: return "The Notewell header is cut short by the end of the file\n";
+    case 38: return "The container's bitmap header is damaged\n";
+    case 39: return "The container holds no data after its header\n";
+    case 40: return "The Notewell header names an unknown document format\n";
     case 45: return "Picture in \"%s\" is scaled: %s\n";
     case 46: return "Picture in \"%s\" is recoloured: %s\n";
     case 47: return "Picture in \"%s\" is cropped: %s\n";

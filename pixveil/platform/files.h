@@ -29,6 +29,10 @@ bool ArgumentNamesAPath(const char *argument);
 
 // True when anything exists at the path.
 bool PathExists(const char *path);
+// True when an output written to the path would replace something there:
+// anything but a directory, and a link as itself, whatever it leads to and
+// whether or not that exists.
+bool SomethingToReplace(const char *path);
 // Opens a file with the standard library's modes ("rb", "ab+"); null on failure.
 FILE *OpenFile(const char *path, const char *mode);
 // The whole file as a new ByteString; null when it is empty or cannot be read.
@@ -36,6 +40,20 @@ ByteString ReadWholeFile(const char *path);
 
 // Size in bytes of the file at path, all 64 bits of it; -1 when there is none.
 long long FileSize(const char *path);
+
+// What tells one state of a file from another: which file the path names
+// (its volume and index there), its size, and when its data and its record
+// last changed. Writing the file in place, replacing it or resizing it
+// changes the state.
+struct FileState {
+  unsigned long long volume = 0, index = 0, size = 0, modified = 0, changed = 0;
+  bool operator==(const FileState &other) const {
+    return volume == other.volume && index == other.index && size == other.size && modified == other.modified &&
+           changed == other.changed;
+  }
+};
+// False when the path names no file that can be looked at.
+bool ReadFileState(const char *path, FileState *state);
 // True when the path names a directory.
 bool IsDirectory(const char *path);
 // True when both paths name one existing file (through links, other spellings
@@ -60,6 +78,9 @@ void FindClose(DirectorySearch *search);
 // True when name is usable as a file name on its own here: no separator of
 // either kind, no drive, nothing the platform forbids, not "." or "..".
 bool IsPlainFileName(const std::string &name);
+// True when a file name is no longer than the file system of the directory
+// takes (Linux: its limit in bytes, 255 on most; Windows: 255 UTF-16 units).
+bool FitsAsFileName(const std::string &directory, const std::string &name);
 
 }  // namespace os
 

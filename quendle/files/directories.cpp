@@ -1,6 +1,6 @@
 // directories.cpp -- making directory chains, and the current directory.
-// Every path is worked on as a copy of at most 260 characters, so a longer
-// one is cut there first.
+// Every path is worked on as a copy of at most 260 characters; a longer one
+// is refused (0), never cut.
 #include <cstring>
 
 #include "files/filequeries.h"
@@ -22,8 +22,7 @@ size_t RootLength(const char *path) {
 
 QUENDLE_API int16_t QCALL MKDirs(const char *path) {
   files::PathBuffer copy;
-  files::CopyPath(&copy, path);
-  if (copy.text[0] == '\0') return 0;
+  if (!files::CopyPath(&copy, path) || copy.text[0] == '\0') return 0;
   size_t rootLength = RootLength(copy.text);
   files::PathBuffer growing;
   std::memcpy(growing.text, copy.text, rootLength);
@@ -53,8 +52,7 @@ QUENDLE_API ByteString QCALL GetCurrentDir() {
 }
 
 QUENDLE_API int16_t QCALL SetCurrentDir(const char *path) {
-  if (!path || !*path) return 0;
   files::PathBuffer copy;
-  files::CopyPath(&copy, path);
+  if (!files::CopyPath(&copy, path) || copy.text[0] == '\0') return 0;
   return platform::ChangeCurrentDirectory(copy.text) ? -1 : 0;
 }

@@ -55,9 +55,12 @@ bool OverwriteStart(platform::OpenedFile *file, uint64_t count) {
 }  // namespace
 
 QUENDLE_API int16_t QCALL WipeFile(const char *path, int16_t fullWipe) {
-  if (!path || !*path) return kWipeNoPath;
   files::PathBuffer copy;
-  files::CopyPath(&copy, path);
+  if (!files::CopyPath(&copy, path) || copy.text[0] == '\0') return kWipeNoPath;
+  // A link is removed and what it leads to is left alone: the caller named
+  // the link, and wiping through it would destroy a file never named. (The
+  // overwrite below refuses a link that appears after this look.)
+  if (platform::IsLink(copy.text)) return platform::RemoveLink(copy.text) ? kWiped : kWipeCannotDelete;
   if (!platform::PathExists(copy.text)) return kWipeMissing;
   uint64_t size = SizeToWipe(copy.text);
   if (size > 0) {
@@ -76,17 +79,16 @@ QUENDLE_API int16_t QCALL WipeFile(const char *path, int16_t fullWipe) {
 }
 
 QUENDLE_API int16_t QCALL Chmod(const char *path, int16_t mode) {
-  if (!path || !*path) return 0;
   files::PathBuffer copy;
-  files::CopyPath(&copy, path);
+  if (!files::CopyPath(&copy, path) || copy.text[0] == '\0') return 0;
+  // Neither a link nor what it leads to is changed.
+  if (platform::IsLink(copy.text)) return 0;
   return platform::SetReadOnly(copy.text, (mode & kModeWritable) == 0) ? -1 : 0;
 }
 
 QUENDLE_API int16_t QCALL ShowFileProperties(const char *path, int32_t ownerWindow) {
-  if (!path || !*path) return 0;
   files::PathBuffer copy;
-  files::CopyPath(&copy, path);
-  if (!platform::PathExists(copy.text)) return 0;
+  if (!files::CopyPath(&copy, path) || copy.text[0] == '\0' || !platform::PathExists(copy.text)) return 0;
   return platform::ShowPropertiesSheet(copy.text, ownerWindow) ? -1 : 0;
 }
 

@@ -34,7 +34,7 @@ bool IsDirectoryEntry(const platform::FoundEntry &entry) {
 
 int16_t DirectoryExists(const char *path) {
   PathBuffer copy;
-  CopyPath(&copy, path);
+  if (!CopyPath(&copy, path)) return 0;
   size_t len = std::strlen(copy.text);
   if (len == 0) return 0;
   // A trailing separator would make the search look inside the directory.
@@ -45,11 +45,14 @@ int16_t DirectoryExists(const char *path) {
 
 }  // namespace
 
-void CopyPath(PathBuffer *out, const char *path) {
+bool CopyPath(PathBuffer *out, const char *path) {
   path = frame::TextOrEmpty(path);
-  size_t len = strnlen(path, kMaxPath);
+  size_t len = strnlen(path, kMaxPath + 1);
+  out->text[0] = '\0';
+  if (len > kMaxPath) return false;
   std::memcpy(out->text, path, len);
   out->text[len] = '\0';
+  return true;
 }
 
 void AddSeparator(PathBuffer *path) {
@@ -92,8 +95,7 @@ QUENDLE_API int16_t QCALL DirExists(const char *path) { return files::DirectoryE
 
 QUENDLE_API int16_t QCALL FileExists(const char *path) {
   files::PathBuffer copy;
-  files::CopyPath(&copy, path);
-  if (copy.text[0] == '\0') return 0;
+  if (!files::CopyPath(&copy, path) || copy.text[0] == '\0') return 0;
   platform::FoundEntry entry;
   return files::FindFirst(copy.text, &entry) ? 1 : 0;
 }
@@ -108,7 +110,7 @@ QUENDLE_API int16_t QCALL DriveExists(const char *text) {
 
 QUENDLE_API int32_t QCALL FileCount(const char *path) {
   files::PathBuffer pattern;
-  files::CopyPath(&pattern, path);
+  if (!files::CopyPath(&pattern, path)) return 0;
   // A directory named with a trailing separator (or nothing at all) is listed;
   // any other argument is searched for as it stands.
   if (*files::NamePart(pattern.text) == '\0' && !files::HasWildcard(pattern.text)) {
@@ -129,7 +131,7 @@ QUENDLE_API int32_t QCALL FileCount(const char *path) {
 QUENDLE_API ByteString QCALL MKTempName(const char *directory, const char *extension, int16_t length,
                                         int16_t charset) {
   files::PathBuffer name;
-  files::CopyPath(&name, directory);
+  if (!files::CopyPath(&name, directory)) return nullptr;
   if (name.text[0] == '\0') platform::TemporaryDirectory(name.text, files::kMaxPath + 1);
   size_t dirLen = std::strlen(name.text);
   if (dirLen == 0 || length < 1 || length > static_cast<int16_t>(files::kMaxPath)) return nullptr;

@@ -16,8 +16,10 @@ struct PathBuffer {
   char text[platform::kMaxPath + 8];
 };
 
-// Copies a path (null counts as empty), cut to its first kMaxPath characters.
-void CopyPath(PathBuffer *out, const char *path);
+// Copies a path (null counts as empty); false, with the copy left empty, for
+// a path longer than kMaxPath characters. Such a path is refused, never cut
+// short: the shorter one may name another file.
+bool CopyPath(PathBuffer *out, const char *path);
 
 // Appends the platform's separator unless the text is empty, is a bare drive
 // ("C:") or already ends with a separator; nothing is added once the text has

@@ -1,6 +1,6 @@
 // paths.cpp -- path texts (name part, extension, type, trailing separator)
-// and full paths. Every path is worked on as a copy of
-// at most 260 characters, so a longer one is cut there first.
+// and full paths. Every path is worked on as a copy of at most 260
+// characters; a longer one is refused (null), never cut.
 #include <cstring>
 
 #include "files/filequeries.h"
@@ -36,26 +36,26 @@ bool WantsSeparator(const char *path, size_t len) {
 
 QUENDLE_API ByteString QCALL GetFileName(const char *path) {
   files::PathBuffer copy;
-  files::CopyPath(&copy, path);
+  if (!files::CopyPath(&copy, path)) return nullptr;
   return frame::NewTextOrNull(files::NamePart(copy.text));
 }
 
 QUENDLE_API ByteString QCALL GetFileExt(const char *path) {
   files::PathBuffer copy;
-  files::CopyPath(&copy, path);
+  if (!files::CopyPath(&copy, path)) return nullptr;
   return frame::NewTextOrNull(ExtensionDot(copy.text));
 }
 
 QUENDLE_API ByteString QCALL FileType(const char *path) {
   files::PathBuffer copy;
-  files::CopyPath(&copy, path);
+  if (!files::CopyPath(&copy, path)) return nullptr;
   const char *dot = std::strrchr(copy.text, '.');
   return dot ? frame::NewTextOrNull(dot + 1) : nullptr;
 }
 
 QUENDLE_API ByteString QCALL AddTrailingSlash(const char *path) {
   files::PathBuffer copy;
-  files::CopyPath(&copy, path);
+  if (!files::CopyPath(&copy, path)) return nullptr;
   size_t len = std::strlen(copy.text);
   if (WantsSeparator(copy.text, len)) {
     copy.text[len] = platform::PathSeparator();

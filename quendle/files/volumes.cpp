@@ -54,8 +54,7 @@ bool ReadVolume(const char *text, platform::VolumeInfo *info) {
   text = frame::TextOrEmpty(text);
   if (text[0] == '\0') return false;
   files::PathBuffer copy;
-  files::CopyPath(&copy, SkipBlanks(text));
-  if (copy.text[0] == '\0') return false;
+  if (!files::CopyPath(&copy, SkipBlanks(text)) || copy.text[0] == '\0') return false;
   if (text[0] == '\\' && text[1] == '\\') {
     // A share's root ends with a separator; one the caller wrote already is kept single.
     size_t len = std::strlen(copy.text);
@@ -150,9 +149,8 @@ QUENDLE_API ByteString QCALL GetLocalDriveStrings() {
 QUENDLE_API int16_t QCALL MapNetworkDrive(const char *share, const char *drive, const char *user,
                                           const char *password, int32_t *error, int16_t persistent,
                                           int16_t interactive) {
-  if (!share || !*share || !drive || !*drive) return 0;
   files::PathBuffer remote;
-  files::CopyPath(&remote, share);
+  if (!files::CopyPath(&remote, share) || remote.text[0] == '\0' || !drive || !*drive) return 0;
   const char localName[] = {drive[0], ':', '\0'};
   uint32_t code =
       platform::ConnectNetworkDrive(Connection(localName, remote.text, user, password, persistent, interactive));
@@ -163,9 +161,8 @@ QUENDLE_API int16_t QCALL MapNetworkDrive(const char *share, const char *drive, 
 QUENDLE_API ByteString QCALL MapNextFreeNetworkDrive(const char *share, const char *user, const char *password,
                                                      int32_t *error, int16_t persistent, int16_t interactive) {
   if (error) *error = 0;
-  if (!share || !*share) return nullptr;
   files::PathBuffer remote;
-  files::CopyPath(&remote, share);
+  if (!files::CopyPath(&remote, share) || remote.text[0] == '\0') return nullptr;
   char localName[3];
   for (char letter = 'e'; letter <= 'z'; ++letter) {
     std::snprintf(localName, sizeof localName, "%c:", letter);

@@ -405,6 +405,9 @@ QUENDLE_API double QCALL GcdDouble(double a, double b);
 
 /* ---- files: existence, counting, temporary names, free space ----------- */
 
+/* A path (or directory) longer than 260 characters gives 0 or null here: it is
+   refused, never cut short, since the shorter path may name another file. */
+
 /* 1 when the path (a trailing separator allowed) names an existing directory,
    else 0; a wildcard pattern answers for its first match. */
 QUENDLE_API int16_t QCALL DirExists(const char *path);
@@ -422,8 +425,9 @@ QUENDLE_API int32_t QCALL FileCount(const char *path);
    4 letters and digits, 6 hex; others 0) and the extension; the file is not
    created. The random characters come from the system's random source, not
    from MT19937 or the clock, so no host can foretell the name. Null for a
-   bad length (1..260), a missing directory, when the random source fails or
-   when 500 tries all exist. */
+   bad length (1..260), a missing directory (or one of more than 260
+   characters, TEMP's included), when the random source fails or when 500
+   tries all exist. */
 QUENDLE_API ByteString QCALL MKTempName(const char *directory, const char *extension, int16_t length,
                                         int16_t charset);
 /* Deletes a file: 0 done, 123 for an empty path, else the system error code. */
@@ -598,9 +602,11 @@ QUENDLE_API void QCALL ExitProgram(int32_t code);
 
 /* ---- files: paths, directories and file enumeration ------------------------- */
 
-/* Paths are worked on as copies of at most 260 characters: a longer one is cut
-   there first. "\" separates path components (on Linux "/" too, and the
-   library adds "/" there where it adds a separator). */
+/* Paths are worked on as copies of at most 260 characters. A longer path is
+   refused with the export's failure result (null, 0, WipeFile's 1), never cut
+   short, since the shorter path may name another file. "\" separates path
+   components (on Linux "/" too, and the library adds "/" there where it adds
+   a separator). */
 
 /* The name part: the text after the last separator ("x.txt" of "C:\dir\x.txt").
    New text ByteString; null for an empty path or when the path ends with a
@@ -650,11 +656,18 @@ QUENDLE_API QVariant *QCALL ListFiles(QVariant *result, const char *path, const 
 /* Overwrites a file's bytes where they lie with random data, then deletes it.
    Without fullWipe only the first 102400 bytes are overwritten. The written
    data is forced out to the device before the deletion. Status: 0 done,
-   1 empty path, 2 no such file, 3 it cannot be opened for writing (a read-only
-   file, a file in use) or the overwrite failed (the file then stays where it
-   was, possibly partly overwritten), 4 it cannot be deleted (already
-   overwritten). A file of 0 bytes, a directory or a name with wildcards is
-   deleted (or refused, 4) without writing.
+   1 empty path (or one longer than 260 characters), 2 no such file, 3 it
+   cannot be opened for writing (a read-only file, a file in use) or the
+   overwrite failed (the file then stays where it was, possibly partly
+   overwritten), 4 it cannot be deleted (already overwritten). A file of 0
+   bytes, a directory or a name with wildcards is deleted (or refused, 4)
+   without writing.
+   A link is never followed: a symbolic link (on Windows also a junction or
+   mount point), dangling or not, is removed as it stands and nothing is
+   overwritten: 0 when it is gone, 4 when it cannot be removed. A link that
+   takes the file's place while it is being wiped is refused (3). A hard link
+   is another name of the same file: the file's data is overwritten and only
+   the name given is removed.
    What overwriting does not guarantee: on journaling or copy-on-write file
    systems (and with snapshots or backups) older copies of the data may live on
    in the journal or in blocks the file no longer uses; on flash storage (SSDs,
@@ -667,7 +680,8 @@ QUENDLE_API int16_t QCALL WipeFile(const char *path, int16_t fullWipe);
    attributes cannot be read or written, and for an empty path. On Linux the
    read-only state is the owner's write permission (setting it removes every
    write permission); a directory's is left alone there, as it does not stop
-   files being made in it on Windows either. */
+   files being made in it on Windows either. A link (symbolic link, junction,
+   mount point) is refused with 0: neither it nor what it leads to changes. */
 QUENDLE_API int16_t QCALL Chmod(const char *path, int16_t mode);
 /* Asks the shell to show the properties sheet of an existing file or
    directory, owned by the given window: -1 when the shell took the request,
@@ -716,12 +730,13 @@ QUENDLE_API int32_t QCALL GetVolumeNameLength(const char *drive);
 /* New binary ByteString: every drive root, each followed by a zero byte
    ("C:\", 0, "Z:\", 0); null when the system lists none or fails. */
 QUENDLE_API ByteString QCALL GetLocalDriveStrings(void);
-/* Connects the share (cut to 260 characters) as the drive named by the first
-   character of drive. persistent non-zero restores the connection at the next
-   logon, interactive non-zero lets the system ask for credentials. A user
-   name is passed when given, the password only together with it. 1 when
-   connected, else 0; *error gets the system's result code. An empty share or
-   drive gives 0 without trying and leaves *error alone. */
+/* Connects the share as the drive named by the first character of drive.
+   persistent non-zero restores the connection at the next logon, interactive
+   non-zero lets the system ask for credentials. A user name is passed when
+   given, the password only together with it. 1 when connected, else 0;
+   *error gets the system's result code. An empty share or drive, or a share
+   longer than 260 characters, gives 0 without trying and leaves *error
+   alone. */
 QUENDLE_API int16_t QCALL MapNetworkDrive(const char *share, const char *drive, const char *user,
                                           const char *password, int32_t *error, int16_t persistent,
                                           int16_t interactive);
@@ -729,7 +744,8 @@ QUENDLE_API int16_t QCALL MapNetworkDrive(const char *share, const char *drive, 
    new text ByteString naming that drive ("g:"), or null. *error is set to 0
    first, then to each try's result code; a bad path (53), a logon failure
    (1326), a locked account (1909), a wrong password (86) or conflicting
-   credentials (1219) end the walk at once. Null for an empty share. */
+   credentials (1219) end the walk at once. Null for an empty share or one
+   longer than 260 characters. */
 QUENDLE_API ByteString QCALL MapNextFreeNetworkDrive(const char *share, const char *user, const char *password,
                                                      int32_t *error, int16_t persistent, int16_t interactive);
 /* Disconnects the drive named by the first character after leading spaces

@@ -60,13 +60,22 @@ bool RewindFile(OpenedFile *file);
 
 // Opens an existing file to overwrite its bytes where they lie: from its
 // start, never truncated, so the same storage is written rather than fresh
-// blocks. Null when it cannot be written (missing, read-only, a directory).
+// blocks. Null when it cannot be written (missing, read-only, a directory),
+// and when the path's last component is a link or any other reparse point:
+// a link is never followed here, not even one that appears after the caller
+// looked.
 OpenedFile *OpenForOverwrite(const char *path);
 // Forces what was written to the file out to the device; false on failure.
 bool FlushToDevice(OpenedFile *file);
 
 // The C library's existence test: true when a file or directory of that name exists.
 bool PathExists(const char *path);
+// True when the path's last component is itself a link, whatever it leads to
+// and whether or not that exists: a symbolic link on Linux; on Windows a
+// symbolic link, junction or mount point (a name-surrogate reparse point).
+bool IsLink(const char *path);
+// Removes a link itself, never what it leads to; false on failure.
+bool RemoveLink(const char *path);
 // Deletes a file (not a directory; a read-only file is refused); false on failure.
 bool RemoveFile(const char *path);
 
@@ -104,8 +113,9 @@ bool ListFileNames(const char *pattern, NameTest wanted, NameTaker take, void *c
 // ---- temporary directory, drives, free space ---------------------------------
 
 // The directory for temporary files from the environment (TEMP, then TMP; on
-// Linux also TMPDIR, then /tmp), at most cap - 1 characters; its length, 0 when
-// there is none.
+// Linux also TMPDIR, then /tmp); its length, 0 when there is none or when it
+// is longer than cap - 1 characters (buf is then left empty: a shortened
+// directory would be another one).
 uint32_t TemporaryDirectory(char *buf, uint32_t cap);
 
 // Bit n set when drive letter 'A' + n exists; Linux has no drive letters (0).

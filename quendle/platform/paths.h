@@ -30,7 +30,9 @@ bool MakeDirectory(const char *path);
 // Sets or clears the read-only attribute of a file or directory, keeping its
 // other attributes; false when they cannot be read or written. A directory's
 // read-only attribute does not stop files being made in it on Windows, so on
-// Linux it changes nothing there.
+// Linux it changes nothing there. A link is never followed: on Linux, where
+// a link has no attributes of its own, it is refused; Windows gives a
+// reparse point attributes of its own, and only those are changed.
 bool SetReadOnly(const char *path, bool readOnly);
 
 // Asks the shell to show the properties sheet of a path, owned by a window;

@@ -174,6 +174,10 @@ TEST(PathHelpers, NamesArePrintedWithTheirControlBytesVisible) {
       {"x\x1b]0;owned\x07.txt", "x^[]0;owned^G.txt"},
       {std::string("nul\0", 4), "nul^@"},
       {"del\x7f", "del^?"},
+      // C1 controls, as UTF-8 and as bytes outside UTF-8.
+      {"x\xC2\x9B" "2J", "xM-^[2J"},
+      {"\xC2\x80\xC2\x9F", "M-^@M-^_"},
+      {"raw\x9D" "0;", "rawM-^]0;"},
 #ifdef _WIN32
       {"caf\xC3\xA9", "caf\xE9"},  // text above ASCII is shown in the console's code page
 #else
@@ -181,6 +185,34 @@ TEST(PathHelpers, NamesArePrintedWithTheirControlBytesVisible) {
 #endif
   };
   for (const auto &c : cases) EXPECT_EQ(pixveil::VisibleName(c.name), c.shown) << c.shown;
+}
+
+TEST(PathHelpers, ControlCharactersOfEveryKindAreFound) {
+  for (const char *name : {"a\x1b.txt", "del\x7f", "x\xC2\x9D" "0;PWN", "\xC2\x80", "\xC2\x9F", "raw\x90"})
+    EXPECT_TRUE(pixveil::HasControlCharacter(name)) << name;
+  for (const char *name : {"plain.txt", "caf\xC3\xA9", "nbsp\xC2\xA0", "\xCE\xBB", "\xE2\x82\xAC", "raw\xE9"})
+    EXPECT_FALSE(pixveil::HasControlCharacter(name)) << name;
+}
+
+// A name is stored in the code page only when those bytes read back as the
+// same name; either way it reads back unchanged.
+TEST(PathHelpers, StoredNamesReadBackUnchanged) {
+  const struct {
+    std::string name;
+    std::string stored;
+  } cases[] = {
+      {"plain.txt", "plain.txt"},
+      {"caf\xC3\xA9.txt", "caf\xE9.txt"},
+      {"\xE2\x82\xAC" "5", "\x80" "5"},
+      {"\xC3\x83\xC2\xA9.txt", "\xC3\x83\xC2\xA9.txt"},  // as code-page bytes it would read as UTF-8
+      {"\xC3\x82\xC2\xA3" "5.txt", "\xC3\x82\xC2\xA3" "5.txt"},
+      {"\xCE\xBB.txt", "\xCE\xBB.txt"},  // no code-page form
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(pixveil::StoredName(c.name), c.stored);
+    EXPECT_EQ(pixveil::NameFromStored(pixveil::StoredName(c.name)), c.name);
+  }
 }
 
 TEST(AskKeyList, RangesAndErrors) {

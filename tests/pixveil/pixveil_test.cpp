@@ -17,6 +17,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/stat.h>
+#include <unistd.h>
 #include <sys/mount.h>
 
 #include <csignal>
@@ -457,11 +459,21 @@ std::string ErrorLine(int code) {
       {18, "Data is flagged as compressed but isn't (corrupted file)\n"},
       {19, "File read mismatch reading input file\n"},
       {20, "Data de-compression error\n"},
+      {21, "Not enough free disk space\n"},
       {26, "File is too large for a container (the limit is just under 2 GB)\n"},
+      {35, "Stored file name is too long for a file name on this system\n"},
+      {36, "No Notewell header found in the file\n"},
+      {37, "The Notewell header is cut short by the end of the file\n"},
+      {38, "The container's bitmap header is damaged\n"},
+      {39, "The container holds no data after its header\n"},
+      {40, "The Notewell header names an unknown document format\n"},
   };
   auto found = messages.find(code);
   return kSq + " Error: " + (found != messages.end() ? found->second : "Unhandled Error " + std::to_string(code) + "\n");
 }
+
+// The error line the driver prints for a message that names its subject.
+std::string NamedErrorLine(const std::string &message) { return kSq + " Error: " + message + "\n"; }
 
 // Text with runs of every length from 1 to 600 at scattered places, so that
 // runs, pairs and 257-byte tokens fall across the edges of the chunks the
@@ -683,6 +695,9 @@ TEST_F(PixveilTest, HostileContainersAreRefusedWithTheirCode) {
   notRle.payload = "plain, not a stream";
   ContainerSpec nameBeyond = Named("x.txt");
   nameBeyond.nameLengthField = 200;
+  // The header and a name filling the whole bitmap data: no payload.
+  ContainerSpec noPayload = Named("x.txt");
+  noPayload.payload = "";
   // A format that names no output still goes through every check before
   // the write, which is where it fails.
   ContainerSpec noFormat = Named("x.txt");
@@ -713,7 +728,7 @@ TEST_F(PixveilTest, HostileContainersAreRefusedWithTheirCode) {
 
   const std::vector<HostileCase> cases = {
       {"plain text", "just some text\n", ErrorLine(11)},
-      {"bitmap without marker", tooltest::BuildBitmap(std::string(300, 'q')), ErrorLine(1)},
+      {"bitmap without marker", tooltest::BuildBitmap(std::string(300, 'q')), ErrorLine(36)},
       {"name climbing out", tooltest::BuildBmpContainer(Named("../escape.txt")), ErrorLine(17)},
       {"name with a directory", tooltest::BuildBmpContainer(Named("sub/escape.txt")), ErrorLine(17)},
       {"name with a backslash", tooltest::BuildBmpContainer(Named("sub\\escape.txt")), ErrorLine(17)},
@@ -724,6 +739,22 @@ TEST_F(PixveilTest, HostileContainersAreRefusedWithTheirCode) {
       {"name with a terminal escape", tooltest::BuildBmpContainer(Named("x\x1b]0;owned\x07.txt")), ErrorLine(17)},
       {"name with a line break", tooltest::BuildBmpContainer(Named("a\nb.txt")), ErrorLine(17)},
       {"name with DEL", tooltest::BuildBmpContainer(Named("a\x7f.txt")), ErrorLine(17)},
+      // C1 controls: CSI and OSC as UTF-8 (the second with ST, as a
+      // terminal would take it), and the five Windows-1252 bytes that stand
+      // for C1 controls.
+      {"name with CSI in UTF-8", tooltest::BuildBmpContainer(Named("x\xC2\x9B" "2J.txt")), ErrorLine(17)},
+      {"name with OSC in UTF-8", tooltest::BuildBmpContainer(Named("x\xC2\x9D" "0;PWN\xC2\x9Cy.txt")), ErrorLine(17)},
+      {"name with U+0080", tooltest::BuildBmpContainer(Named("x\xC2\x80.txt")), ErrorLine(17)},
+      {"code-page byte 81", tooltest::BuildBmpContainer(Named("a\x81.txt")), ErrorLine(17)},
+      {"code-page byte 8D", tooltest::BuildBmpContainer(Named("a\x8D.txt")), ErrorLine(17)},
+      {"code-page byte 8F", tooltest::BuildBmpContainer(Named("a\x8F.txt")), ErrorLine(17)},
+      {"code-page byte 90", tooltest::BuildBmpContainer(Named("a\x90.txt")), ErrorLine(17)},
+      {"code-page byte 9D", tooltest::BuildBmpContainer(Named("x\x9D" "0;PWN\x9Cy.txt")), ErrorLine(17)},
+      // 255 code-page letters are 510 bytes of UTF-8, more than a Linux file
+      // name holds; Windows takes the name but not a path that long (the
+      // line there ends with the path it could not write).
+      {"code-page name of 255 letters", tooltest::BuildBmpContainer(Named(std::string(255, '\xE9'))),
+       tooltest::OnWindows() ? std::string(40, '\xE9') + "\": no such file or folder\n" : ErrorLine(35)},
       {"lying recorded size",
        [] {
          ContainerSpec s = Named("x.txt");
@@ -735,14 +766,15 @@ TEST_F(PixveilTest, HostileContainersAreRefusedWithTheirCode) {
       {"bitmap cut in half", longerBmp.substr(0, longerBmp.size() / 2),
        cutShort(longerBmp.size() / 2, longerBmp.size())},
       {"truncated document", truncatedRtf, cutShort(truncatedRtf.size() - imageInRtf, goodBmp.size())},
-      {"document cut inside the header", headerCut, ErrorLine(1)},
-      {"lying image size", lyingImageSize, ErrorLine(13)},
+      {"document cut inside the header", headerCut, ErrorLine(37)},
+      {"lying image size", lyingImageSize, ErrorLine(38)},
+      {"no payload", tooltest::BuildBmpContainer(noPayload), ErrorLine(39)},
       {"lying RLE count", tooltest::BuildBmpContainer(lyingRle), ErrorLine(20)},
       {"RLE flag without stream", tooltest::BuildBmpContainer(notRle), ErrorLine(18)},
       {"name length beyond the file", tooltest::BuildBmpContainer(nameBeyond), ErrorLine(17)},
-      {"no known format", tooltest::BuildBmpContainer(noFormat), ErrorLine(7)},
+      {"no known format", tooltest::BuildBmpContainer(noFormat), ErrorLine(40)},
       {"no known format, RLE flag without stream", tooltest::BuildBmpContainer(noFormatNotRle), ErrorLine(18)},
-      {"no known format, lying image size", noFormatLyingImageSize, ErrorLine(13)},
+      {"no known format, lying image size", noFormatLyingImageSize, ErrorLine(38)},
   };
   for (const Way &way : kWays) {
     Use(way.environment);
@@ -1011,12 +1043,25 @@ TEST_F(PixveilTest, DecryptionAsksBeforeReplacingAFileTheUserNeverNamed) {
   }
 }
 
-TEST_F(PixveilTest, InformationReportShowsControlBytesInNamesVisibly) {
-  Write("in.bmp", tooltest::BuildBmpContainer(Named("x\x1b]0;owned\x07.txt")));
-  RunResult result = Run({"in.bmp", kPassword, "/I"});
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_NE(result.output.find(kSq + " Attachment filename:    x^[]0;owned^G.txt\n"), std::string::npos) << result.output;
-  EXPECT_EQ(result.output.find_first_of(std::string("\x1b\x07")), std::string::npos);
+TEST_F(PixveilTest, InformationReportShowsControlCharactersInNamesVisibly) {
+  const struct {
+    const char *title;
+    std::string name;
+    std::string shown;
+    std::string raw;  // what must not reach the terminal
+  } cases[] = {
+      {"C0: OSC by ESC ]", "x\x1b]0;owned\x07.txt", "x^[]0;owned^G.txt", "\x1b\x07"},
+      {"C1 in UTF-8: OSC and ST", "x\xC2\x9D" "0;PWN\xC2\x9Cy.txt", "xM-^]0;PWNM-^\\y.txt", "\x9D\x9C"},
+      {"C1 as a code-page byte: DCS", "x\x90" "1$r.txt", "xM-^P1$r.txt", "\x90"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    Write("in.bmp", tooltest::BuildBmpContainer(Named(c.name)));
+    RunResult result = Run({"in.bmp", kPassword, "/I"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.output.find(kSq + " Attachment filename:    " + c.shown + "\n"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find_first_of(c.raw), std::string::npos);
+  }
 }
 
 TEST_F(PixveilTest, DirectoryInTheOutputsPlaceIsNotOfferedForOverwriting) {
@@ -1069,10 +1114,11 @@ TEST_F(PixveilTest, SizesOfTwoGibibytesAndMoreArePrintedAsTheyAre) {
 
 // ---- file names across platforms ---------------------------------------------------
 
-// The four names, as UTF-8, and how a container stores each: in Windows-1252
-// when it fits, otherwise as its UTF-8 bytes. Container N.bmp of the fixtures
-// (tests/pixveil/fixtures/names, made by make_names_fixtures.sh with each
-// platform's tool) holds name N and, as its content, the name and a line feed.
+// The names, as UTF-8, and how a container stores each: in Windows-1252
+// when it fits and reads back as the same name, otherwise as its UTF-8
+// bytes. Container N.bmp of the fixtures (tests/pixveil/fixtures/names, made
+// by make_names_fixtures.sh with each platform's tool) holds name N (of the
+// first four) and, as its content, the name and a line feed.
 struct NameCase {
   std::string name;
   std::string stored;
@@ -1082,7 +1128,12 @@ const NameCase kNames[] = {
     {"na\xC3\xAFve r\xC3\xA9sum\xC3\xA9.doc", "na\xEFve r\xE9sum\xE9.doc"},
     {"\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82.txt", "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82.txt"},
     {"\xCE\xA9mega-\xC3\xA9.txt", "\xCE\xA9mega-\xC3\xA9.txt"},
+    // Both fit Windows-1252, but there their bytes (C3 A9, C2 A3) are UTF-8
+    // for other names (é, £): stored as UTF-8 they come back unchanged.
+    {"\xC3\x83\xC2\xA9.txt", "\xC3\x83\xC2\xA9.txt"},
+    {"\xC3\x82\xC2\xA3" "5.txt", "\xC3\x82\xC2\xA3" "5.txt"},
 };
+constexpr int kFixtureNames = 4;
 
 // The stored name of a bare bitmap container, deciphered.
 std::string StoredNameOf(const std::string &container) {
@@ -1103,9 +1154,10 @@ std::map<std::string, std::string> FilesIn(const fs::path &folder) {
   return files;
 }
 
-std::map<std::string, std::string> ExpectedNames() {
+// The files of the first count names.
+std::map<std::string, std::string> ExpectedNames(size_t count) {
   std::map<std::string, std::string> files;
-  for (const NameCase &c : kNames) files[c.name] = c.name + "\n";
+  for (size_t i = 0; i < count; ++i) files[kNames[i].name] = kNames[i].name + "\n";
   return files;
 }
 
@@ -1125,7 +1177,7 @@ TEST_F(PixveilTest, NamesOutsideAsciiRoundTripAndAreStoredInTheCodePageWhenTheyF
   }
   RunResult back = Run({"bmp" + Sep() + "*.bmp", "back", kPassword, "/D", "/Y", "/Q"});
   ASSERT_EQ(back.exitCode, 0) << back.output;
-  EXPECT_EQ(FilesIn(dir_ / "back"), ExpectedNames());
+  EXPECT_EQ(FilesIn(dir_ / "back"), ExpectedNames(std::size(kNames)));
 }
 
 TEST_F(PixveilTest, ContainersFromEitherPlatformComeBackUnderTheExactNames) {
@@ -1134,14 +1186,14 @@ TEST_F(PixveilTest, ContainersFromEitherPlatformComeBackUnderTheExactNames) {
     fs::remove_all(dir_ / "bmp");
     fs::remove_all(dir_ / "back");
     fs::create_directory(dir_ / "bmp");
-    for (int n = 1; n <= 4; ++n) {
+    for (int n = 1; n <= kFixtureNames; ++n) {
       const std::string file = std::to_string(n) + ".bmp";
       fs::copy_file(FixturePath(std::string("names/") + platform + "/" + file), dir_ / "bmp" / file);
       EXPECT_EQ(StoredNameOf(Read("bmp/" + file)), kNames[n - 1].stored) << file;
     }
     RunResult back = Run({"bmp" + Sep() + "*.bmp", "back", kPassword, "/D", "/Y", "/Q"});
     ASSERT_EQ(back.exitCode, 0) << back.output;
-    EXPECT_EQ(FilesIn(dir_ / "back"), ExpectedNames());
+    EXPECT_EQ(FilesIn(dir_ / "back"), ExpectedNames(kFixtureNames));
   }
 }
 
@@ -1232,10 +1284,309 @@ TEST_F(PixveilTest, InterruptedRunsLeaveNoPartialOutput) {
   }
 }
 
-// ---- honest results ------------------------------------------------------------
+// ---- what a race, a kill or a full disk can do to an output -----------------------
 
-// The error line the driver prints for a message that names its subject.
-std::string NamedErrorLine(const std::string &message) { return kSq + " Error: " + message + "\n"; }
+TEST_F(PixveilTest, InputWrittenOverWhileItIsEncryptedIsRefused) {
+  // 40 MiB of random bytes, a mebibyte of which is written over in place
+  // (the size stays) as soon as the tool has the file open: in one streamed
+  // pass (uncompressed, judged as it is written, or without compression),
+  // and read whole. The container would hold neither version.
+  const std::string original = RandomBytes(40 << 20, 11);
+  const std::string patch = RandomBytes(1 << 20, 12);
+  const struct {
+    const char *title;
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::vector<std::string> switches;
+  } cases[] = {
+      {"streamed, judged while written", {}, {}},
+      {"streamed, no compression", {}, {"/NC"}},
+      {"whole file", {{"PIXVEIL_WHOLE_FILE", "1"}}, {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    std::vector<std::string> arguments = {"big.bin", kPassword, "/BMP", "/Y"};
+    arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
+    bool caught = false;
+    // A change that comes only after the last read is no fault: try again.
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+      Write("big.bin", original);
+      fs::remove(dir_ / "big.bin.bmp");
+      bool acted = false;
+      RunResult result = tooltest::RunActingOnOpenFile(
+          tooltest::ToolPath(), arguments, Dir(), c.environment, "big.bin",
+          [&] {
+            std::fstream file(dir_ / "big.bin", std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(20 << 20);
+            file.write(patch.data(), static_cast<std::streamsize>(patch.size()));
+          },
+          &acted);
+      // Windows may instead refuse the tool a read that meets the write.
+      caught = acted && result.output.find(ErrorLine(19)) != std::string::npos;
+      if (caught) {
+        EXPECT_EQ(result.exitCode, 3);
+        EXPECT_EQ(Files(), std::vector<std::string>{"big.bin"}) << "nothing is written";
+      }
+    }
+    EXPECT_TRUE(caught) << "the change was never noticed";
+  }
+}
+
+TEST_F(PixveilTest, ALinkUnderTheStoredNameIsAskedAboutAndReplacedItself) {
+  Write("victim", "precious");
+  Write("dangle.bmp", tooltest::BuildBmpContainer(Named("dangle.txt")));
+  struct Case {
+    const char *title;
+    const char *leadsTo;
+    const char *keys;
+    std::vector<std::string> switches;
+    int exitCode;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"dangling link, the input ends", "../nowhere", "", {}, 10, false},
+      {"dangling link, no", "../nowhere", "n", {}, 0, false},
+      {"dangling link, yes", "../nowhere", "y", {}, 0, true},
+      {"link to a file, yes", "../victim", "y", {}, 0, true},
+      {"link to a file, /Y", "../victim", "", {"/Y"}, 0, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    fs::remove_all(dir_ / "out");
+    fs::create_directory(dir_ / "out");
+    std::error_code error;
+    fs::create_symlink(c.leadsTo, dir_ / "out" / "dangle.txt", error);
+    if (error || !fs::is_symlink(fs::symlink_status(dir_ / "out" / "dangle.txt")))
+      GTEST_SKIP() << "this system made no symbolic link (Wine makes none)";
+    std::vector<std::string> arguments = {"dangle.bmp", "out", kPassword, "/D"};
+    arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
+    RunResult result = Run(arguments, c.keys);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+    const bool asked = result.output.find(kSq + " Overwrite: \"out" + Sep() + "dangle.txt\" ?") != std::string::npos;
+    EXPECT_EQ(asked, c.switches.empty()) << result.output;
+    const fs::file_status left = fs::symlink_status(dir_ / "out" / "dangle.txt");
+    EXPECT_EQ(fs::is_regular_file(left), c.replaced);
+    EXPECT_EQ(fs::is_symlink(left), !c.replaced);
+    if (c.replaced) {
+      EXPECT_EQ(Read("out/dangle.txt"), "payload");
+    }
+    EXPECT_EQ(Read("victim"), "precious");
+    EXPECT_FALSE(Exists("nowhere"));
+  }
+}
+
+TEST_F(PixveilTest, DecryptionAsksBeforeMakingADotFile) {
+  Write("in.bmp", tooltest::BuildBmpContainer(Named(".bashrc")));
+  const std::string question = kSq + " Create dot-file: \"" + Dir() + Sep() + ".bashrc\" ?";
+  struct Case {
+    const char *title;
+    const char *keys;
+    std::vector<std::string> switches;
+    int exitCode;
+    bool made;
+  };
+  const Case cases[] = {
+      {"the input ends", "", {}, 10, false}, {"no", "n", {}, 0, false}, {"yes", "y", {}, 0, true},
+      {"all", "a", {}, 0, true},            {"/Y", "", {"/Y"}, 0, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    fs::remove(dir_ / ".bashrc");
+    std::vector<std::string> arguments = {"in.bmp", kPassword, "/D", "/Q"};
+    arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
+    RunResult result = Run(arguments, c.keys);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+    EXPECT_EQ(result.output.find(question) != std::string::npos, c.switches.empty()) << result.output;
+    EXPECT_EQ(Exists(".bashrc"), c.made);
+    if (c.made) {
+      EXPECT_EQ(Read(".bashrc"), "payload");
+    }
+  }
+  // One that exists gets the overwrite question only.
+  Write(".bashrc", "mine");
+  RunResult result = Run({"in.bmp", kPassword, "/D", "/Q"}, "y");
+  EXPECT_EQ(result.output.find(question), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find(kSq + " Overwrite: \"" + Dir() + Sep() + ".bashrc\" ?"), std::string::npos);
+  EXPECT_EQ(Read(".bashrc"), "payload");
+}
+
+#ifndef _WIN32
+TEST_F(PixveilTest, ReplacedFilesKeepNoSetIdOrStickyBits) {
+  Write("a.txt", "aaa");
+  ASSERT_EQ(Run({"a.txt", kPassword, "/Q"}).exitCode, 0);
+  for (const mode_t before : {04755, 02750, 01644, 06711}) {
+    SCOPED_TRACE(before);
+    Write("a.txt", "old");
+    ASSERT_EQ(chmod(PathOf("a.txt").c_str(), before), 0);
+    ASSERT_EQ(Run({"a.txt.rtf", kPassword, "/D", "/Y", "/Q"}).exitCode, 0);
+    EXPECT_EQ(Read("a.txt"), "aaa");
+    struct stat info {};
+    ASSERT_EQ(stat(PathOf("a.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, before & 0777);
+  }
+}
+
+// The tests that watch the tool's system calls need strace.
+std::string Strace() {
+  for (const char *path : {"/usr/bin/strace", "/bin/strace"})
+    if (access(path, X_OK) == 0) return path;
+  return "";
+}
+
+// The tool run under strace with the options given; the calls it made, one
+// line each, as strace writes them to the log.
+std::vector<std::string> Traced(const std::string &directory, const std::vector<std::string> &options,
+                                const std::vector<std::string> &arguments) {
+  const std::string log = directory + "/../" + fs::path(directory).filename().string() + ".calls";
+  std::vector<std::string> command = {"-f", "-qq", "-o", log};
+  command.insert(command.end(), options.begin(), options.end());
+  command.push_back(tooltest::ToolPath());
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  tooltest::RunProgram(Strace(), command, directory, "");
+  std::vector<std::string> calls;
+  std::istringstream lines(ReadBytes(log));
+  for (std::string line; std::getline(lines, line);) calls.push_back(line);
+  fs::remove(log);
+  return calls;
+}
+
+// The position of the first call whose line holds every one of the texts;
+// the number of calls when there is none.
+size_t FirstCall(const std::vector<std::string> &calls, const std::vector<std::string> &texts) {
+  for (size_t i = 0; i < calls.size(); ++i)
+    if (std::all_of(texts.begin(), texts.end(), [&](const std::string &t) { return calls[i].find(t) != std::string::npos; }))
+      return i;
+  return calls.size();
+}
+
+// The hidden files a replacement leaves beside its target.
+std::vector<std::string> Leftovers(const fs::path &directory) {
+  std::vector<std::string> names;
+  for (const auto &entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.compare(0, 3, ".pv") == 0) names.push_back(name);
+  }
+  return names;
+}
+
+TEST_F(PixveilTest, AReplacingOutputsDataReachesTheDiskBeforeItTakesThePlace) {
+  if (Strace().empty()) GTEST_SKIP() << "strace is not installed";
+  Write("a.txt", RandomBytes(3 << 20, 5));
+  const std::vector<std::string> watched = {"-e", "trace=fdatasync,fsync,rename,renameat,renameat2,link,linkat"};
+  // A new file: linked in under its name, nothing flushed.
+  std::vector<std::string> calls = Traced(Dir(), watched, {"a.txt", kPassword, "/Q"});
+  EXPECT_EQ(FirstCall(calls, {"sync("}), calls.size());
+  EXPECT_LT(FirstCall(calls, {"linkat(", "a.txt.rtf\""}), calls.size());
+  const struct {
+    const char *title;
+    std::vector<std::string> arguments;
+    const char *target;
+  } cases[] = {
+      {"encrypting", {"a.txt", kPassword, "/Y", "/Q"}, "a.txt.rtf\""},
+      {"decrypting", {"a.txt.rtf", kPassword, "/D", "/Y", "/Q"}, "/a.txt\""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    calls = Traced(Dir(), watched, c.arguments);
+    const size_t flushed = FirstCall(calls, {"fdatasync("});
+    const size_t renamed = FirstCall(calls, {"rename", c.target});
+    EXPECT_LT(renamed, calls.size());
+    EXPECT_LT(flushed, renamed) << ::testing::PrintToString(calls);
+  }
+}
+
+TEST_F(PixveilTest, AKillAtTheLastStepLeavesTheFinishedFileToItsOwnerAlone) {
+  // The one instant a kill can leave anything: the finished file has its
+  // hidden name and the rename over the target has not happened. strace
+  // kills the tool as it enters the rename.
+  if (Strace().empty()) GTEST_SKIP() << "strace is not installed";
+  Write("a.txt", "aaa");
+  ASSERT_EQ(Run({"a.txt", kPassword, "/Q"}).exitCode, 0);
+  Write("a.txt", "old");
+  fs::permissions(dir_ / "a.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                      fs::perms::others_read);
+  Traced(Dir(), {"-e", "trace=rename,renameat,renameat2", "-e", "inject=rename,renameat,renameat2:signal=KILL"},
+         {"a.txt.rtf", kPassword, "/D", "/Y", "/Q"});
+  EXPECT_EQ(Read("a.txt"), "old");
+  const std::vector<std::string> left = Leftovers(dir_);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(fs::status(dir_ / left[0]).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Read(left[0]), "aaa");
+}
+
+TEST_F(PixveilTest, WithoutUnnamedFilesAnInterruptRemovesTheHiddenFileAndAKillLeavesItToItsOwner) {
+  // A file system without unnamed files (FAT, some network shares): strace
+  // makes the tool's unnamed open fail as it fails there, and then signals
+  // the tool as it flushes its finished file, before the rename.
+  if (Strace().empty()) GTEST_SKIP() << "strace is not installed";
+  Write("a.txt", "aaa");
+  ASSERT_EQ(Run({"a.txt", kPassword, "/Q"}).exitCode, 0);
+  const std::vector<std::string> arguments = {"a.txt.rtf", kPassword, "/D", "/Y", "/Q"};
+  // Which of the tool's own opens is the unnamed one.
+  Write("a.txt", "old");
+  const std::vector<std::string> opens = Traced(Dir(), {"-e", "trace=openat"}, arguments);
+  ASSERT_FALSE(opens.empty());
+  const std::string tool = opens[0].substr(0, opens[0].find(' ') + 1);
+  size_t count = 0, unnamed = 0;
+  for (const std::string &call : opens) {
+    if (call.compare(0, tool.size(), tool) != 0) continue;
+    ++count;
+    if (call.find("O_TMPFILE") != std::string::npos) unnamed = count;
+  }
+  ASSERT_GT(unnamed, 0u) << "the tool opened no unnamed file";
+  const struct {
+    const char *signal;
+    bool leftOver;
+  } cases[] = {{"TERM", false}, {"INT", false}, {"KILL", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.signal);
+    Write("a.txt", "old");
+    Traced(Dir(),
+           {"-e", "trace=openat,fdatasync", "-e", "inject=openat:error=EOPNOTSUPP:when=" + std::to_string(unnamed),
+            "-e", std::string("inject=fdatasync:signal=") + c.signal},
+           arguments);
+    EXPECT_EQ(Read("a.txt"), "old");
+    const std::vector<std::string> left = Leftovers(dir_);
+    ASSERT_EQ(left.size(), c.leftOver ? 1u : 0u);
+    if (!c.leftOver) continue;
+    EXPECT_EQ(fs::status(dir_ / left[0]).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove(dir_ / left[0]);
+  }
+}
+
+TEST_F(PixveilTest, AFullDiskIsReportedAsSuch) {
+  // The output folder becomes a 64 KiB file system, mounted in a mount
+  // namespace of the tool's own (through a user namespace where needed); the
+  // folder is listed there after the tool, so nothing may be left in it.
+  const std::string unshare = access("/usr/bin/unshare", X_OK) == 0 ? "/usr/bin/unshare" : "";
+  if (unshare.empty() || tooltest::RunProgram(unshare, {"-rm", "true"}, Dir(), "").exitCode != 0)
+    GTEST_SKIP() << "no mount namespace can be had here";
+  const std::string inside = "mount -t tmpfs -o size=64k none out && \"$0\" \"$@\"; ls -A out";
+  Write("big.bin", RandomBytes(256 << 10, 9));
+  ASSERT_EQ(Run({"big.bin", kPassword, "/BMP", "/NC", "/Q"}).exitCode, 0);
+  fs::create_directory(dir_ / "out");
+  const struct {
+    const char *title;
+    std::vector<std::string> arguments;
+    const char *output;
+  } cases[] = {
+      {"decrypting", {"big.bin.bmp", "out", kPassword, "/D"}, "out/big.bin"},
+      {"encrypting", {"big.bin", "out", kPassword, "/BMP", "/NC"}, "out/big.bin.bmp"},
+  };
+  for (const Way &way : kWays) {
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(way.title) + ", " + c.title);
+      std::vector<std::string> command = {"-rm", "sh", "-c", inside, tooltest::ToolPath()};
+      command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+      RunResult result = tooltest::RunProgram(unshare, command, Dir(), "", way.environment);
+      const std::string tail = NamedErrorLine("Cannot write \"" + std::string(c.output) + "\": the disk is full");
+      ASSERT_GE(result.output.size(), tail.size()) << result.output;
+      EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail) << result.output;
+    }
+  }
+}
+#endif
+
+// ---- honest results ------------------------------------------------------------
 
 TEST_F(PixveilTest, EveryFailureEndsTheRunWithThreeQuietOrNot) {
   Write("a.txt", "hello");

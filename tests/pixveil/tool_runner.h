@@ -3,6 +3,7 @@
 #ifndef TESTS_PIXVEIL_TOOL_RUNNER_H
 #define TESTS_PIXVEIL_TOOL_RUNNER_H
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,6 +65,14 @@ TerminalResult RunOnTerminal(const std::string &program, const std::vector<std::
 // false when it ended first.
 bool InterruptWhileWriting(const std::string &program, const std::vector<std::string> &arguments,
                            const std::string &directory, const std::string &ignoredFile, int stop);
+
+// Runs program as RunProgram does (no input) and, as soon as it holds the
+// file named (in directory) open, calls act once; *acted tells whether that
+// happened before the program ended.
+RunResult RunActingOnOpenFile(const std::string &program, const std::vector<std::string> &arguments,
+                              const std::string &directory,
+                              const std::vector<std::pair<std::string, std::string>> &environment,
+                              const std::string &file, const std::function<void()> &act, bool *acted);
 
 // True on the Windows build.
 bool OnWindows();

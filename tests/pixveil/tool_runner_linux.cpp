@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "tool_runner.h"
@@ -63,12 +64,14 @@ std::string ReadWhole(const std::string &path) {
 
 int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
-}  // namespace
+// Whether the running child has done what a test waits for (and has then
+// acted on it); polled until it says so or the child ends.
+using Watch = std::function<bool(pid_t child)>;
 
-RunResult RunProgram(const std::string &program, const std::vector<std::string> &arguments,
+RunResult RunWatched(const std::string &program, const std::vector<std::string> &arguments,
                      const std::string &directory, const std::string &input,
                      const std::vector<std::pair<std::string, std::string>> &environment,
-                     const std::string &outputFile) {
+                     const std::string &outputFile, const Watch &watch) {
   RunResult result;
   char inName[] = "/tmp/pixveil-in-XXXXXX";
   char outName[] = "/tmp/pixveil-out-XXXXXX";
@@ -96,7 +99,14 @@ RunResult RunProgram(const std::string &program, const std::vector<std::string> 
     StartProgram(program, arguments, directory, environment);
   }
   int status = 0;
-  waitpid(child, &status, 0);
+  bool ended = false;
+  if (watch) {
+    while (!ended) {
+      ended = waitpid(child, &status, WNOHANG) != 0;
+      if (!ended && watch(child)) break;
+    }
+  }
+  if (!ended) waitpid(child, &status, 0);
   result.exitCode = ExitCodeOf(status);
   close(in);
   close(out);
@@ -108,6 +118,15 @@ RunResult RunProgram(const std::string &program, const std::vector<std::string> 
   unlink(outName);
   unlink(errName);
   return result;
+}
+
+}  // namespace
+
+RunResult RunProgram(const std::string &program, const std::vector<std::string> &arguments,
+                     const std::string &directory, const std::string &input,
+                     const std::vector<std::pair<std::string, std::string>> &environment,
+                     const std::string &outputFile) {
+  return RunWatched(program, arguments, directory, input, environment, outputFile, Watch());
 }
 
 namespace {
@@ -198,54 +217,58 @@ TerminalResult RunOnTerminal(const std::string &program, const std::vector<std::
 
 namespace {
 
-// True when the process has a file open in directory other than ignoredFile.
-bool HoldsFileIn(pid_t pid, const std::string &directory, const std::string &ignoredFile) {
+// The paths of the files the process has open.
+std::vector<std::string> OpenFiles(pid_t pid) {
+  std::vector<std::string> paths;
   const std::string fdDirectory = "/proc/" + std::to_string(pid) + "/fd";
   DIR *fds = opendir(fdDirectory.c_str());
-  if (!fds) return false;
-  bool holds = false;
+  if (!fds) return paths;
   while (dirent *entry = readdir(fds)) {
     char target[PATH_MAX];
     const std::string link = fdDirectory + "/" + entry->d_name;
     ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
-    if (length <= 0) continue;
-    const std::string path(target, static_cast<size_t>(length));
-    if (path.compare(0, directory.size() + 1, directory + "/") == 0 && path != directory + "/" + ignoredFile)
-      holds = true;
+    if (length > 0) paths.emplace_back(target, static_cast<size_t>(length));
   }
   closedir(fds);
-  return holds;
+  return paths;
+}
+
+// True when the process has a file open in directory other than ignoredFile.
+bool HoldsFileIn(pid_t pid, const std::string &directory, const std::string &ignoredFile) {
+  for (const std::string &path : OpenFiles(pid))
+    if (path.compare(0, directory.size() + 1, directory + "/") == 0 && path != directory + "/" + ignoredFile)
+      return true;
+  return false;
 }
 
 }  // namespace
 
 bool InterruptWhileWriting(const std::string &program, const std::vector<std::string> &arguments,
                            const std::string &directory, const std::string &ignoredFile, int stop) {
-  pid_t child = fork();
-  if (child == 0) {
-    int nothing = open("/dev/null", O_RDWR);
-    dup2(nothing, 0);
-    dup2(nothing, 1);
-    dup2(nothing, 2);
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    std::vector<char *> argv;
-    argv.push_back(const_cast<char *>(program.c_str()));
-    for (const auto &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
   bool stopped = false;
-  int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (HoldsFileIn(child, directory, ignoredFile)) {
-      kill(child, stop);
-      stopped = true;
-      waitpid(child, &status, 0);
-      break;
-    }
-  }
+  RunWatched(program, arguments, directory, "", {}, "", [&](pid_t child) {
+    if (!HoldsFileIn(child, directory, ignoredFile)) return false;
+    kill(child, stop);
+    stopped = true;
+    return true;
+  });
   return stopped;
+}
+
+RunResult RunActingOnOpenFile(const std::string &program, const std::vector<std::string> &arguments,
+                              const std::string &directory,
+                              const std::vector<std::pair<std::string, std::string>> &environment,
+                              const std::string &file, const std::function<void()> &act, bool *acted) {
+  *acted = false;
+  return RunWatched(program, arguments, directory, "", environment, "", [&](pid_t child) {
+    for (const std::string &path : OpenFiles(child)) {
+      if (path != directory + "/" + file) continue;
+      act();
+      *acted = true;
+      return true;
+    }
+    return false;
+  });
 }
 
 }  // namespace tooltest

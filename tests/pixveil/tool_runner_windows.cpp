@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "tool_runner.h"
@@ -68,12 +69,14 @@ std::string ReadExactly(const std::string &path) {
   return bytes.str();
 }
 
-}  // namespace
+// Whether the running process has done what a test waits for (and has then
+// acted on it); polled until it says so or the process ends.
+using Watch = std::function<bool(HANDLE process)>;
 
-RunResult RunProgram(const std::string &program, const std::vector<std::string> &arguments,
+RunResult RunWatched(const std::string &program, const std::vector<std::string> &arguments,
                      const std::string &directory, const std::string &input,
                      const std::vector<std::pair<std::string, std::string>> &environment,
-                     const std::string &outputFile) {
+                     const std::string &outputFile, const Watch &watch) {
   RunResult result;
   // The child inherits this process's environment, so the entries are set
   // here for the run and put back as they were afterwards.
@@ -111,6 +114,9 @@ RunResult RunProgram(const std::string &program, const std::vector<std::string> 
   for (size_t i = 0; i < saved.size(); ++i)
     SetEnvironmentVariableA(saved[i].first.c_str(), wasSet[i] ? saved[i].second.c_str() : nullptr);
   if (started) {
+    if (watch)
+      while (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT && !watch(process.hProcess)) {
+      }
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
@@ -135,34 +141,57 @@ RunResult RunProgram(const std::string &program, const std::vector<std::string> 
   return result;
 }
 
+// True when some process holds the file open: it cannot be opened without
+// sharing then.
+bool HeldOpen(const std::string &path) {
+  HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+}  // namespace
+
+RunResult RunProgram(const std::string &program, const std::vector<std::string> &arguments,
+                     const std::string &directory, const std::string &input,
+                     const std::vector<std::pair<std::string, std::string>> &environment,
+                     const std::string &outputFile) {
+  return RunWatched(program, arguments, directory, input, environment, outputFile, Watch());
+}
+
 bool InterruptWhileWriting(const std::string &program, const std::vector<std::string> &arguments,
                            const std::string &directory, const std::string &ignoredFile, int) {
-  std::string commandLine = Quote(program);
-  for (const auto &argument : arguments) commandLine += " " + Quote(argument);
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
-                      directory.c_str(), &startup, &process))
-    return false;
   // The tool's files appear in the listing while it writes them.
-  bool stopped = false;
   const std::string pattern = directory + "\\*";
-  while (!stopped && WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
+  bool stopped = false;
+  RunWatched(program, arguments, directory, "", {}, "", [&](HANDLE process) {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) continue;
+    if (search == INVALID_HANDLE_VALUE) return false;
     do {
       const std::string name = found.cFileName;
       if (name != "." && name != ".." && name != ignoredFile) stopped = true;
     } while (!stopped && FindNextFileA(search, &found));
     FindClose(search);
-  }
-  if (stopped) TerminateProcess(process.hProcess, 1);
-  WaitForSingleObject(process.hProcess, INFINITE);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+    if (stopped) TerminateProcess(process, 1);
+    return stopped;
+  });
   return stopped;
+}
+
+RunResult RunActingOnOpenFile(const std::string &program, const std::vector<std::string> &arguments,
+                              const std::string &directory,
+                              const std::vector<std::pair<std::string, std::string>> &environment,
+                              const std::string &file, const std::function<void()> &act, bool *acted) {
+  *acted = false;
+  return RunWatched(program, arguments, directory, "", environment, "", [&](HANDLE) {
+    if (!HeldOpen(directory + "\\" + file)) return false;
+    act();
+    *acted = true;
+    return true;
+  });
 }
 
 }  // namespace tooltest

@@ -33,6 +33,18 @@ long long FileSize(const char *path) {
   return path && stat(path, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
 }
 
+bool ReadFileState(const char *path, FileState *state) {
+  struct stat info {};
+  if (!path || stat(path, &info) != 0) return false;
+  constexpr unsigned long long kNanoseconds = 1000000000ull;
+  state->volume = info.st_dev;
+  state->index = info.st_ino;
+  state->size = static_cast<unsigned long long>(info.st_size);
+  state->modified = static_cast<unsigned long long>(info.st_mtim.tv_sec) * kNanoseconds + info.st_mtim.tv_nsec;
+  state->changed = static_cast<unsigned long long>(info.st_ctim.tv_sec) * kNanoseconds + info.st_ctim.tv_nsec;
+  return true;
+}
+
 bool IsDirectory(const char *path) {
   struct stat info {};
   return path && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
@@ -45,6 +57,11 @@ bool SameFile(const char *first, const char *second) {
 
 bool PathExists(const char *path) {
   return path && *path && access(path, F_OK) == 0;
+}
+
+bool SomethingToReplace(const char *path) {
+  struct stat info {};
+  return path && *path && lstat(path, &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 bool MakeDirectory(const char *path) {
@@ -107,6 +124,11 @@ bool IsAbsolutePathArgument(const char *argument) {
   std::string directory = path.substr(0, lastSeparator);
   struct stat info;
   return stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool FitsAsFileName(const std::string &directory, const std::string &name) {
+  const long longest = pathconf(directory.empty() ? "." : directory.c_str(), _PC_NAME_MAX);
+  return name.size() <= static_cast<size_t>(longest > 0 ? longest : NAME_MAX);
 }
 
 bool ArgumentNamesAPath(const char *argument) { return PathExists(argument); }

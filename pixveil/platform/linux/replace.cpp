@@ -1,7 +1,10 @@
 // replace.cpp (Linux) -- an output is written to an unnamed file in the
-// target's directory (O_TMPFILE) and linked in only when complete, so not
-// even SIGKILL leaves part of it behind. File systems without unnamed files
-// get an exclusively created hidden name, removed on every interrupt.
+// target's directory (O_TMPFILE), so not even SIGKILL leaves part of it
+// behind. A new target is that file's first name, given in one step. A file
+// that replaces another must be renamed over it and so needs a name of its
+// own first: a hidden one, beside the target, readable by its owner alone
+// until the rename is done. File systems without unnamed files get that
+// hidden name from the start; every interrupt but SIGKILL removes it.
 #include "platform/replace.h"
 
 #include <fcntl.h>
@@ -10,11 +13,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <initializer_list>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <string>
 
@@ -26,17 +29,23 @@ struct Replacement {
   std::string directory;
   // Empty while the file is unnamed.
   std::string tempName;
-  bool targetExisted = false;
-  mode_t targetMode = 0;
+  // Something is at the target: a file, or a link that is replaced as it is.
+  bool replacing = false;
+  mode_t mode = 0;  // what the finished file gets
 };
 
 namespace {
 
-// The named fallback file being written, for the interrupt handler; only
+// The named file being written, for the interrupt handler; only
 // async-signal-safe calls touch it there.
 char gPendingName[4096];
 
 constexpr int kNameAttempts = 100;
+constexpr mode_t kOwnerOnly = 0600;
+// The permission bits a replaced file passes on: not set-user-ID,
+// set-group-ID or sticky, which would give the new bytes powers the user
+// never meant them to have.
+constexpr mode_t kPermissionBits = 0777;
 
 // The page cache holds what one write() brings in folios as large as the
 // write (up to the file system's limit). Where the system's free memory has
@@ -76,7 +85,7 @@ void NoteName(Replacement *replacement, const std::string &path) {
 int CreateNamedTemp(Replacement *replacement) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string path = HiddenName(replacement);
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
     if (fd >= 0) {
       NoteName(replacement, path);
       return fd;
@@ -117,6 +126,38 @@ void Release(Replacement *replacement) {
   delete replacement;
 }
 
+// Renames the complete file over whatever is at the target. Until then it
+// stays readable by its owner alone, so the one instant a kill can leave it
+// under its hidden name (after the link, before the rename) exposes it to
+// nobody else; its own bits follow once it is in place.
+bool RenameOver(Replacement *replacement) {
+  if (replacement->tempName.empty() && !LinkUnderHiddenName(replacement)) return false;
+  if (rename(replacement->tempName.c_str(), replacement->target.c_str()) != 0) return false;
+  replacement->tempName.clear();
+  gPendingName[0] = '\0';
+  fchmod(replacement->fd, replacement->mode);
+  return true;
+}
+
+bool Finish(Replacement *replacement) {
+  // A new target takes the unnamed file's first name in one step, with its
+  // bits already set; a file that appeared there since the start is
+  // replaced like any other.
+  if (!replacement->replacing && replacement->tempName.empty()) {
+    if (fchmod(replacement->fd, replacement->mode) != 0) return false;
+    if (LinkIn(replacement, replacement->target)) return true;
+    if (errno != EEXIST) return false;
+    replacement->replacing = true;
+    if (fchmod(replacement->fd, kOwnerOnly) != 0) return false;
+  }
+  // The data reaches the device before the file takes the place of one that
+  // holds another version: without that, a power cut right after the rename
+  // could leave the name with neither. A new name needs no such care, as
+  // the input it was made from is still there.
+  if (replacement->replacing && fdatasync(replacement->fd) != 0) return false;
+  return RenameOver(replacement);
+}
+
 }  // namespace
 
 Replacement *BeginReplacement(const char *target) {
@@ -126,21 +167,28 @@ Replacement *BeginReplacement(const char *target) {
   replacement->target = target;
   const size_t cut = replacement->target.find_last_of('/');
   replacement->directory = cut == std::string::npos ? std::string() : replacement->target.substr(0, cut + 1);
+  replacement->mode = DefaultMode();
 
+  // The target as it stands: a link is looked at, not followed.
   struct stat info {};
-  if (stat(target, &info) == 0) {
-    // A file without its owner's write permission is read-only, also to a
-    // caller whose privileges would let it write anyway.
-    if (!S_ISREG(info.st_mode) || !(info.st_mode & S_IWUSR) || access(target, W_OK) != 0) {
+  if (lstat(target, &info) == 0) {
+    replacement->replacing = true;
+    if (S_ISREG(info.st_mode)) {
+      // A file without its owner's write permission is read-only, also to a
+      // caller whose privileges would let it write anyway.
+      if (!(info.st_mode & S_IWUSR) || access(target, W_OK) != 0) {
+        delete replacement;
+        return nullptr;
+      }
+      replacement->mode = info.st_mode & kPermissionBits;
+    } else if (!S_ISLNK(info.st_mode)) {
       delete replacement;
       return nullptr;
     }
-    replacement->targetExisted = true;
-    replacement->targetMode = info.st_mode & 07777;
   }
 
   const std::string directory = replacement->directory.empty() ? "." : replacement->directory;
-  replacement->fd = open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  replacement->fd = open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, kOwnerOnly);
   if (replacement->fd < 0) replacement->fd = CreateNamedTemp(replacement);
   if (replacement->fd < 0) {
     delete replacement;
@@ -154,7 +202,12 @@ bool WriteReplacement(Replacement *replacement, const void *bytes, size_t count)
   while (count > 0) {
     ssize_t put = write(replacement->fd, at, std::min(count, kWritePiece));
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
+    if (put < 0) return false;
+    if (put == 0) {
+      // Nothing written and no error: the device took no more.
+      errno = ENOSPC;
+      return false;
+    }
     at += put;
     count -= static_cast<size_t>(put);
   }
@@ -162,24 +215,15 @@ bool WriteReplacement(Replacement *replacement, const void *bytes, size_t count)
 }
 
 bool CommitReplacement(Replacement *replacement) {
-  const mode_t mode = replacement->targetExisted ? replacement->targetMode : DefaultMode();
-  bool ok = fchmod(replacement->fd, mode) == 0;
-  if (ok && replacement->tempName.empty()) {
-    // A new target takes the unnamed file's first name in one step.
-    if (!replacement->targetExisted && LinkIn(replacement, replacement->target)) {
-      Release(replacement);
-      return true;
-    }
-    ok = LinkUnderHiddenName(replacement);
-  }
-  if (ok) {
-    ok = close(replacement->fd) == 0;
-    replacement->fd = -1;
-  }
-  ok = ok && rename(replacement->tempName.c_str(), replacement->target.c_str()) == 0;
-  if (ok) replacement->tempName.clear();
+  bool done = Finish(replacement);
+  // A descriptor's close can report what a network file system failed to store.
+  if (close(replacement->fd) != 0) done = false;
+  replacement->fd = -1;
+  // The caller reads why it failed from errno, which the clean-up keeps.
+  const int problem = errno;
   Release(replacement);
-  return ok;
+  errno = problem;
+  return done;
 }
 
 void AbandonReplacement(Replacement *replacement) {

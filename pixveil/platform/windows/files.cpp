@@ -110,6 +110,25 @@ long long FileSize(const char *path) {
   return static_cast<long long>((static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
 }
 
+bool ReadFileState(const char *path, FileState *state) {
+  HANDLE handle = CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  FILE_BASIC_INFO times;
+  const bool known = GetFileInformationByHandle(handle, &info) != 0 &&
+                     GetFileInformationByHandleEx(handle, FileBasicInfo, &times, sizeof times) != 0;
+  CloseHandle(handle);
+  if (!known) return false;
+  const auto joined = [](DWORD high, DWORD low) { return static_cast<unsigned long long>(high) << 32 | low; };
+  state->volume = info.dwVolumeSerialNumber;
+  state->index = joined(info.nFileIndexHigh, info.nFileIndexLow);
+  state->size = joined(info.nFileSizeHigh, info.nFileSizeLow);
+  state->modified = static_cast<unsigned long long>(times.LastWriteTime.QuadPart);
+  state->changed = static_cast<unsigned long long>(times.ChangeTime.QuadPart);
+  return true;
+}
+
 bool IsDirectory(const char *path) {
   const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -128,6 +147,12 @@ bool SameFile(const char *first, const char *second) {
   BY_HANDLE_FILE_INFORMATION a, b;
   return identify(first, &a) && identify(second, &b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
          a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+}
+
+bool SomethingToReplace(const char *path) {
+  // The attributes of a link are its own: a dangling one is found too.
+  const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool MakeDirectory(const char *path) {
@@ -164,6 +189,10 @@ void FindClose(DirectorySearch *search) {
 }
 
 bool IsAbsolutePathArgument(const char *) { return false; }
+
+bool FitsAsFileName(const std::string &, const std::string &name) {
+  return WidePath(name.c_str()).size() <= 255;
+}
 
 bool ArgumentNamesAPath(const char *) { return false; }
 

@@ -23,6 +23,8 @@ struct Replacement {
   std::wstring target;
   std::wstring tempName;
   bool targetExisted = false;
+  // A link (a reparse point) at the target is replaced as it stands.
+  bool targetIsLink = false;
   DWORD targetAttributes = 0;
 };
 
@@ -37,19 +39,53 @@ void Release(Replacement *replacement) {
 
 extern "C" void StopAtInterrupt(int signal) { std::_Exit(128 + signal); }
 
+// Puts the complete file, under its second name, in place of what exists.
+bool TakeTargetsPlace(Replacement *replacement, const std::wstring &complete) {
+  const wchar_t *target = replacement->target.c_str();
+  // A link is renamed over, which replaces the link itself; a file keeps its
+  // security through the replace call, and its attributes are given back
+  // explicitly, since not every system's replace call carries them.
+  if (!replacement->targetIsLink &&
+      ReplaceFileW(target, complete.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0) {
+    SetFileAttributesW(target, replacement->targetAttributes);
+    return true;
+  }
+  if (MoveFileExW(complete.c_str(), target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) return false;
+  if (!replacement->targetIsLink) SetFileAttributesW(target, replacement->targetAttributes);
+  return true;
+}
+
+bool Finish(Replacement *replacement) {
+  const wchar_t *target = replacement->target.c_str();
+  const wchar_t *temp = replacement->tempName.c_str();
+  // A new target is the complete file's second name, made in one step.
+  if (!replacement->targetExisted) return CreateHardLinkW(target, temp, nullptr) != 0;
+  // The data reaches the disk before it takes the place of another version.
+  if (FlushFileBuffers(replacement->handle) == 0) return false;
+  const std::wstring complete = replacement->tempName + L"-done";
+  if (CreateHardLinkW(complete.c_str(), temp, nullptr) == 0) return false;
+  if (TakeTargetsPlace(replacement, complete)) return true;
+  const DWORD problem = GetLastError();
+  DeleteFileW(complete.c_str());
+  SetLastError(problem);
+  return false;
+}
+
 }  // namespace
 
 Replacement *BeginReplacement(const char *target) {
   const std::wstring wideTarget = WidePath(target);
   if (wideTarget.empty()) return nullptr;
   const DWORD attributes = GetFileAttributesW(wideTarget.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES &&
+  const bool isLink = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+  if (attributes != INVALID_FILE_ATTRIBUTES && !isLink &&
       (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
     return nullptr;
   auto *replacement = new (std::nothrow) Replacement;
   if (!replacement) return nullptr;
   replacement->target = wideTarget;
   replacement->targetExisted = attributes != INVALID_FILE_ATTRIBUTES;
+  replacement->targetIsLink = isLink;
   if (replacement->targetExisted) replacement->targetAttributes = attributes;
   const size_t cut = wideTarget.find_last_of(L"\\/:");
   const std::wstring directory = cut == std::wstring::npos ? std::wstring() : wideTarget.substr(0, cut + 1);
@@ -79,7 +115,12 @@ bool WriteReplacement(Replacement *replacement, const void *bytes, size_t count)
   while (count > 0) {
     const DWORD chunk = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
     DWORD put = 0;
-    if (!WriteFile(replacement->handle, at, chunk, &put, nullptr) || put == 0) return false;
+    if (!WriteFile(replacement->handle, at, chunk, &put, nullptr)) return false;
+    if (put == 0) {
+      // Nothing written and no error: the disk took no more.
+      SetLastError(ERROR_DISK_FULL);
+      return false;
+    }
     at += put;
     count -= put;
   }
@@ -87,29 +128,13 @@ bool WriteReplacement(Replacement *replacement, const void *bytes, size_t count)
 }
 
 bool CommitReplacement(Replacement *replacement) {
-  const wchar_t *target = replacement->target.c_str();
-  const wchar_t *temp = replacement->tempName.c_str();
-  bool ok;
-  if (!replacement->targetExisted) {
-    // A new target is the complete file's second name, made in one step.
-    ok = CreateHardLinkW(target, temp, nullptr) != 0;
-  } else {
-    // Replacing keeps the target's security, and its attributes are given
-    // back explicitly, since not every system's replace call carries them.
-    const std::wstring complete = replacement->tempName + L"-done";
-    ok = CreateHardLinkW(complete.c_str(), temp, nullptr) != 0;
-    if (ok) {
-      ok = ReplaceFileW(target, complete.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0 ||
-           MoveFileExW(complete.c_str(), target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-      if (ok)
-        SetFileAttributesW(target, replacement->targetAttributes);
-      else
-        DeleteFileW(complete.c_str());
-    }
-  }
-  // Closing removes the first name, whatever happened to the second.
+  const bool done = Finish(replacement);
+  // Closing removes the first name, whatever happened to the second; the
+  // caller reads why it failed from the last error, which that keeps.
+  const DWORD problem = GetLastError();
   Release(replacement);
-  return ok;
+  SetLastError(problem);
+  return done;
 }
 
 void AbandonReplacement(Replacement *replacement) {

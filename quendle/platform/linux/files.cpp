@@ -188,19 +188,21 @@ bool RewindFile(OpenedFile *file) {
 
 OpenedFile *OpenForOverwrite(const char *path) {
   std::string native = NativePath(path);
-  struct stat info;
-  if (stat(native.c_str(), &info) != 0) {
-    RecordErrno(native);
+  // Opened without following a link and without waiting (a FIFO), then
+  // judged by what was opened, so nothing swapped in after a look counts.
+  int fd = open(native.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ELOOP)
+      RecordLastError(kErrorAccessDenied);
+    else
+      RecordErrno(native);
     return nullptr;
   }
   // Windows refuses to write a read-only file whoever asks; so does this.
-  if (!S_ISREG(info.st_mode) || !(info.st_mode & S_IWUSR)) {
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !(info.st_mode & S_IWUSR) || fcntl(fd, F_SETFL, 0) != 0) {
+    close(fd);
     RecordLastError(kErrorAccessDenied);
-    return nullptr;
-  }
-  int fd = open(native.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) {
-    RecordErrno(native);
     return nullptr;
   }
   return WrapDescriptor(fd);
@@ -265,6 +267,18 @@ bool PathExists(const char *path) {
     return false;
   }
   if (access(native.c_str(), F_OK) == 0) return true;
+  RecordErrno(native);
+  return false;
+}
+
+bool IsLink(const char *path) {
+  struct stat info;
+  return lstat(NativePath(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool RemoveLink(const char *path) {
+  std::string native = NativePath(path);
+  if (unlink(native.c_str()) == 0) return true;
   RecordErrno(native);
   return false;
 }
@@ -439,7 +453,9 @@ uint32_t TemporaryDirectory(char *buf, uint32_t cap) {
       break;
     }
   }
-  size_t len = std::min<size_t>(std::strlen(found), cap - 1);
+  size_t len = std::strlen(found);
+  buf[0] = '\0';
+  if (len > cap - 1) return 0;
   std::memcpy(buf, found, len);
   buf[len] = '\0';
   return static_cast<uint32_t>(len);

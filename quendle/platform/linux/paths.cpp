@@ -3,6 +3,7 @@
 // separate, and a file without its owner's write permission is read-only.
 #include "platform/paths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,14 +116,22 @@ bool MakeDirectory(const char *path) {
 bool SetReadOnly(const char *path, bool readOnly) {
   std::string native = NativePath(path);
   struct stat info;
-  if (stat(native.c_str(), &info) != 0) {
+  if (fstatat(AT_FDCWD, native.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
     RecordErrno(native);
+    return false;
+  }
+  if (S_ISLNK(info.st_mode)) {
+    RecordLastError(kErrorAccessDenied);
     return false;
   }
   if (S_ISDIR(info.st_mode)) return true;
   mode_t mode = readOnly ? (info.st_mode & ~kAnyWrite) : (info.st_mode | S_IWUSR);
-  if (chmod(native.c_str(), mode & 07777) == 0) return true;
-  RecordErrno(native);
+  // Not through a link, not even one swapped in since the look above.
+  if (fchmodat(AT_FDCWD, native.c_str(), mode & 07777, AT_SYMLINK_NOFOLLOW) == 0) return true;
+  if (errno == EOPNOTSUPP)
+    RecordLastError(kErrorAccessDenied);
+  else
+    RecordErrno(native);
   return false;
 }
 

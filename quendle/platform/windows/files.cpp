@@ -96,8 +96,18 @@ OpenedFile *OpenForOverwrite(const char *path) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
-  return Wrap(CreateFileA(path ? path : "", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                          nullptr));
+  // A reparse point is opened as itself, never followed, and then refused:
+  // what was opened decides, so a link swapped in after the look counts too.
+  HANDLE handle = CreateFileA(path ? path : "", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  BY_HANDLE_FILE_INFORMATION opened;
+  if (handle != INVALID_HANDLE_VALUE &&
+      (!GetFileInformationByHandle(handle, &opened) || (opened.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))) {
+    CloseHandle(handle);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  return Wrap(handle);
 }
 
 bool FlushToDevice(OpenedFile *file) { return FlushFileBuffers(file->handle) != 0; }
@@ -139,6 +149,26 @@ bool WriteBytes(OpenedFile *file, const void *buf, uint32_t len) {
 bool PathExists(const char *path) { return _access(path ? path : "", 0) == 0; }
 
 bool RemoveFile(const char *path) { return DeleteFileA(path ? path : "") != 0; }
+
+bool IsLink(const char *path) {
+  const DWORD attributes = GetFileAttributesA(path ? path : "");
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  // The search reports the reparse tag: links are the tags that stand for
+  // another name, not the placeholders of cloud or deduplicated files.
+  WIN32_FIND_DATAA data;
+  HANDLE search = FindFirstFileA(path, &data);
+  if (search == INVALID_HANDLE_VALUE) return true;
+  FindClose(search);
+  return IsReparseTagNameSurrogate(data.dwReserved0);
+}
+
+bool RemoveLink(const char *path) {
+  // A link to a directory is removed as a directory; what it leads to stays.
+  const DWORD attributes = GetFileAttributesA(path ? path : "");
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return RemoveDirectoryA(path) != 0;
+  return DeleteFileA(path ? path : "") != 0;
+}
 
 // ---- directory search ----------------------------------------------------------
 
@@ -197,7 +227,7 @@ uint32_t TemporaryDirectory(char *buf, uint32_t cap) {
   for (const char *name : {"TEMP", "TMP"}) {
     DWORD len = GetEnvironmentVariableA(name, value, sizeof value);
     if (len == 0 || len >= sizeof value) continue;
-    if (len > cap - 1) len = cap - 1;
+    if (len > cap - 1) break;
     std::memcpy(buf, value, len);
     buf[len] = '\0';
     return static_cast<uint32_t>(len);

@@ -54,37 +54,6 @@ TEST_F(DirectoriesTest, MKDirsFollowsTheCurrentDirectoryForRelativePaths) {
   EXPECT_TRUE(fs::is_directory(Path("rel/one/two")));
 }
 
-// The path is cut to its first 260 characters before the walk: the level cut
-// in the middle is made under its shortened name and nothing deeper. The
-// levels are laid out from the scratch directory's length so that the cut
-// falls inside a name whatever that length is: "long", a filler level ending
-// at 200 characters, one of 40 ending at 241, and a last one of 60 that the cut
-// shortens to 18.
-TEST_F(DirectoriesTest, MKDirsCutsLongPathsAt260) {
-  const std::string base = Path("long");
-  if (base.size() + 2 > 200) GTEST_SKIP() << "the scratch directory's path is too long: " << base;
-  const std::string filler = base + platform::PathSeparator() + std::string(200 - base.size() - 1, 'f');
-  const std::string fortyLong = filler + platform::PathSeparator() + std::string(40, 'q');
-  const std::string path = fortyLong + platform::PathSeparator() + std::string(60, 'z');
-  const std::string cut = path.substr(0, 260);
-  ASSERT_EQ(fortyLong.size(), 241u);
-
-  const int16_t created = MKDirs(path.c_str());
-  std::error_code error;
-  EXPECT_TRUE(fs::is_directory(fortyLong, error));
-  // Windows itself may refuse a directory whose path leaves no room for an 8.3
-  // name (over 248 characters); Linux has no such limit.
-  const bool cutLevelMade = fs::is_directory(cut, error);
-  if (!kWindows) {
-    EXPECT_TRUE(cutLevelMade);
-  }
-  EXPECT_EQ(created, 3 + (cutLevelMade ? 1 : 0));
-  EXPECT_FALSE(fs::exists(path.substr(0, 261), error));
-  // Deepest first: a tree this deep is beyond the directory walk that clears
-  // the scratch directory on Windows.
-  for (const std::string &level : {cut, fortyLong, filler}) fs::remove(level, error);
-}
-
 // ---- the current directory ---------------------------------------------------------
 
 using CurrentDirTest = testing_support::CurrentDirectoryTest;

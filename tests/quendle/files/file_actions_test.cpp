@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "quendle.h"
+#include "support/bytestring_support.h"
 #include "support/scratch_dir.h"
 
 namespace {
@@ -100,6 +101,39 @@ TEST_F(FileActionsTest, WipeStatusForWhatCannotBeWiped) {
 
 // ---- Chmod ---------------------------------------------------------------------------
 
+// ---- links -------------------------------------------------------------------------
+
+// A link is what the caller named, never what it leads to: a wipe removes the
+// link alone, Chmod changes neither, and the overwrite refuses a link that
+// takes a file's place after the wipe looked.
+TEST_F(FileActionsTest, LinksAreNeverFollowed) {
+  WriteFile("victim", "precious");
+  WriteFile("folder/inside", "kept");
+  struct Case {
+    const char *link;
+    const char *leadsTo;
+    bool directory;
+  };
+  const Case cases[] = {{"junk", "victim", false}, {"folderlink", "folder", true}, {"dangling", "nowhere", false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.link);
+    std::error_code error;
+    if (c.directory)
+      fs::create_directory_symlink(c.leadsTo, Path(c.link), error);
+    else
+      fs::create_symlink(c.leadsTo, Path(c.link), error);
+    if (error || !fs::is_symlink(fs::symlink_status(Path(c.link))))
+      GTEST_SKIP() << "this system made no symbolic link (Wine makes none)";
+    EXPECT_EQ(platform::OpenForOverwrite(Path(c.link).c_str()), nullptr);
+    EXPECT_EQ(Chmod(Path(c.link).c_str(), 0), 0);
+    EXPECT_EQ(WipeFile(Path(c.link).c_str(), 1), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Path(c.link)))) << "the link itself is removed";
+  }
+  EXPECT_EQ(ReadAll(Path("victim")), "precious");
+  EXPECT_FALSE(IsReadOnly(Path("victim")));
+  EXPECT_EQ(ReadAll(Path("folder/inside")), "kept");
+}
+
 TEST_F(FileActionsTest, ChmodSetsAndClearsReadOnly) {
   WriteFile("f.txt", "x");
   struct Case {
@@ -189,6 +223,60 @@ TEST_F(FileActionsTest, UnlinkDeletesFilesAndReportsSystemErrors) {
   EXPECT_EQ(Unlink(Path("list/b.TXT").c_str()), 0);
   EXPECT_EQ(Unlink(Path("list/b.TXT").c_str()), 2);
   EXPECT_EQ(GetError(), 2u);
+}
+
+// ---- paths longer than 260 characters ------------------------------------------------
+
+// A path longer than the longest path would once have been cut to 260
+// characters and the cut path acted on. Here the cut names an existing file,
+// F (on Windows 259 characters: the cut leaves "F." there, which the system
+// reads as F), an existing directory of 260 characters, or one MKDirs would
+// make (Linux only: Windows makes no directory that long). Every export must
+// refuse the longer path and leave everything as it was.
+TEST_F(FileActionsTest, LongPathsAreRefusedNeverCut) {
+  const size_t longest = kWindows ? 259 : 260;
+  const std::string prefix = Root() + platform::PathSeparator();
+  if (prefix.size() + 8 > longest) GTEST_SKIP() << "the scratch directory's path is too long: " << prefix;
+  const std::string file = prefix + std::string(longest - prefix.size(), 'f');
+  const std::string dir = prefix + std::string(260 - prefix.size(), 'd');
+  WriteFile(file.substr(prefix.size()), "precious");
+  if (!kWindows) MakeDir(dir.substr(prefix.size()));
+  const std::string pastFile = file + ".bak";
+  const std::string pastDir = dir + "EXTRA";
+  const std::string newDir = prefix + std::string(260 - prefix.size(), 'm');
+  const std::string cwd = std::filesystem::current_path().string();
+
+  platform::SetPropertiesSheetForTesting([](const char *, intptr_t) { return true; });
+  struct Case {
+    const char *title;
+    bool refused;
+    bool directoryCase;
+  };
+  const std::string tempName = testing_support::Take(MKTempName(pastDir.c_str(), "tmp", 8, 0));
+  const Case cases[] = {
+      {"WipeFile", WipeFile(pastFile.c_str(), 1) == 1, false},
+      {"Chmod", Chmod(pastFile.c_str(), 0) == 0, false},
+      {"ShowFileProperties", ShowFileProperties(pastFile.c_str(), 0) == 0, false},
+      {"FileExists", FileExists(pastFile.c_str()) == 0, false},
+      {"FileCount", FileCount(pastFile.c_str()) == 0, false},
+      {"MKDirs", MKDirs((newDir + "EXTRA" + platform::PathSeparator() + "sub").c_str()) == 0, true},
+      {"DirExists", DirExists(pastDir.c_str()) == 0, true},
+      {"SetCurrentDir", SetCurrentDir(pastDir.c_str()) == 0, true},
+      {"MKTempName", tempName.empty(), true},
+  };
+  platform::SetPropertiesSheetForTesting(nullptr);
+  for (const Case &c : cases) {
+    if (c.directoryCase && kWindows) continue;
+    EXPECT_TRUE(c.refused) << c.title;
+  }
+  EXPECT_EQ(ReadAll(file), "precious");
+  EXPECT_FALSE(IsReadOnly(file));
+  EXPECT_EQ(std::filesystem::current_path().string(), cwd);
+  if (!kWindows) {
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    EXPECT_FALSE(Exists(newDir));
+  }
+  std::filesystem::current_path(cwd);
 }
 
 }  // namespace

@@ -67,11 +67,13 @@ TEST(PathHelpers, AddSeparatorOnlyWhereOneIsMissing) {
   }
 }
 
-TEST(PathHelpers, CopiesAreCutToTheLongestPath) {
+TEST(PathHelpers, CopiesLongerThanTheLongestPathAreRefused) {
   files::PathBuffer buffer;
-  files::CopyPath(&buffer, std::string(300, 'x').c_str());
-  EXPECT_EQ(std::strlen(buffer.text), 260u);
-  files::CopyPath(&buffer, nullptr);
+  EXPECT_TRUE(files::CopyPath(&buffer, std::string(260, 'x').c_str()));
+  EXPECT_EQ(buffer.text, std::string(260, 'x'));
+  EXPECT_FALSE(files::CopyPath(&buffer, std::string(261, 'x').c_str()));
+  EXPECT_STREQ(buffer.text, "");
+  EXPECT_TRUE(files::CopyPath(&buffer, nullptr));
   EXPECT_STREQ(buffer.text, "");
 }
 

@@ -73,7 +73,7 @@ TEST(PathTexts, AddTrailingSlashRules) {
       {"\\", "\\"},
       {std::string(259, 'p'), std::string(259, 'p') + kSep},
       {std::string(260, 'p'), std::string(260, 'p')},
-      {std::string(300, 'p'), std::string(260, 'p')},  // cut where it is copied
+      {std::string(261, 'p'), "(null)"},  // refused, never cut
       {"", "(null)"},
   };
   for (const Case &c : cases) EXPECT_EQ(OrNull(AddTrailingSlash(c.path.c_str())), c.expected) << c.path;
@@ -81,14 +81,15 @@ TEST(PathTexts, AddTrailingSlashRules) {
   EXPECT_EQ(OrNull(AddTrailingSlash("abc/")), kWindows ? "abc/\\" : "abc/");
 }
 
-TEST(PathTexts, LongPathsAreCutAt260) {
+TEST(PathTexts, LongPathsAreRefusedNotCut) {
+  // Cut at 260, this path would end inside its second component ("nnnn").
   const std::string longName = std::string(255, 'd') + "\\" + std::string(20, 'n') + ".ext";
-  // The copy ends inside the second component: 255 + 1 + 4 characters of it.
-  EXPECT_EQ(OrNull(GetFileName(longName.c_str())), "nnnn");
-  EXPECT_EQ(OrNull(GetFileExt(longName.c_str())), "(null)");
-  const std::string dotted = std::string(258, 'd') + ".e.x";
-  EXPECT_EQ(OrNull(GetFileExt(dotted.c_str())), ".e");
-  EXPECT_EQ(OrNull(FileType(dotted.c_str())), "e");
+  EXPECT_EQ(GetFileName(longName.c_str()), nullptr);
+  EXPECT_EQ(GetFileExt(longName.c_str()), nullptr);
+  EXPECT_EQ(FileType(longName.c_str()), nullptr);
+  const std::string dotted = std::string(258, 'd') + ".e";
+  EXPECT_EQ(OrNull(GetFileExt(dotted.c_str())), ".e") << "260 characters fit";
+  EXPECT_EQ(GetFileExt((dotted + ".x").c_str()), nullptr);
 }
 
 // ---- full paths -----------------------------------------------------------------

@@ -242,10 +242,11 @@ TEST_F(NetworkDriveTest, MapWithoutShareOrDriveTriesNothing) {
   EXPECT_EQ(MapNetworkDrive("\\\\server\\share", nullptr, "me", "pw", &error, 1, 1), 0);
   EXPECT_EQ(error, 7);
   EXPECT_TRUE(gCalls.empty());
-  // A share path is cut to the longest path.
-  EXPECT_EQ(MapNetworkDrive(longShare.c_str(), "x", "", "", &error, 0, 0), 1);
-  ASSERT_EQ(gCalls.size(), 1u);
-  EXPECT_EQ(gCalls[0].remoteName, longShare.substr(0, 260));
+  // A share path longer than the longest path is refused, never cut: the
+  // cut path would name another share.
+  EXPECT_EQ(MapNetworkDrive(longShare.c_str(), "x", "", "", &error, 0, 0), 0);
+  EXPECT_EQ(testing_support::Take(MapNextFreeNetworkDrive(longShare.c_str(), "", "", &error, 0, 0)), "");
+  EXPECT_TRUE(gCalls.empty());
 }
 
 TEST_F(NetworkDriveTest, NextFreeDriveWalksTheLettersFromE) {
