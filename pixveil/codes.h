@@ -51,6 +51,7 @@ enum ErrorCode : int {
   kResavedDamaged = 49,
   kResavedRefusedKind = 50,
   kResavedCannotHold = 51,
+  kResavedLengthGuessed = 52,  // a note, not a failure
 };
 
 // What a message needs beyond its code: the file (its name or path) and,

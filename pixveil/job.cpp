@@ -217,10 +217,13 @@ void Report(const FileRun &run, const JobResult &result) {
   const FileJob &job = run.job;
   switch (result.end) {
     case JobEnd::kDone:
-      if (job.mode == Mode::kDecrypt && !job.quiet) PrintWritten(run.container, run.written);
+      if (job.mode != Mode::kDecrypt || job.quiet) return;
+      PrintWritten(run.container, run.written);
+      if (run.resaved.Held() && !run.resaved.LengthSure())
+        PrintNote(kResavedLengthGuessed, ProblemDetail{job.name, std::string()});
       return;
     case JobEnd::kPassedOver:
-      if (result.code != kOk && !job.quiet) PrintSkipped(result.code, result.detail);
+      if (result.code != kOk && !job.quiet) PrintNote(result.code, result.detail);
       return;
     case JobEnd::kFailed:
     case JobEnd::kDeclined:

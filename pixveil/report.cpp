@@ -57,6 +57,9 @@ const char *ErrorMessage(int code) {
     case 49: return "\"%s\" is damaged: %s\n";
     case 50: return "Picture in \"%s\" is of a kind pixveil does not read: %s\n";
     case 51: return "Cannot keep the picture found in \"%s\" for decryption: %s\n";
+    case 52:
+      return "The picture in \"%s\" does not keep the data's exact length: the shortest was taken, which is "
+             "right for about 255 files in 256\n";
     default: return nullptr;
   }
 }
@@ -90,7 +93,7 @@ void PrintError(ErrorCode code, const ProblemDetail &detail) {
   SetAttribute(kNormal);
 }
 
-void PrintSkipped(ErrorCode code, const ProblemDetail &detail) {
+void PrintNote(ErrorCode code, const ProblemDetail &detail) {
   SetAttribute(kProgress);
   Print("\xFE ");
   PrintMessage(code, detail);

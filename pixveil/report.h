@@ -14,9 +14,9 @@ namespace pixveil {
 // from 27 on name the detail's subject and give its reason.
 void PrintError(ErrorCode code, const ProblemDetail &detail = {});
 
-// "■ " and the note of a file that was passed over (kEmptyFileSkipped) in
-// the progress colour: no failure.
-void PrintSkipped(ErrorCode code, const ProblemDetail &detail);
+// "■ " and a note on a file in the progress colour: no failure (a file
+// passed over as empty, a length a re-saved picture did not keep).
+void PrintNote(ErrorCode code, const ProblemDetail &detail);
 
 // What the system's error means to the user, in a few words.
 std::string ProblemReason(const os::FileProblem &problem);

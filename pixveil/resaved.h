@@ -31,6 +31,11 @@ class ResavedInput {
   bool Hold(const char *bitmap, size_t length);
   bool Held() const { return held_; }
   const std::string &Path() const { return path_; }
+  // Whether the picture kept the data's exact length. Rows padded with zero
+  // bytes hide where data that itself ends in zero bytes ended; the library
+  // then takes the shortest length, which is right unless the enciphered
+  // data ended in a zero byte.
+  bool LengthSure() const { return found[QRESAVED_FOUND_LENGTH_SURE] != 0; }
 
   // What the library said of the picture (QRESAVED_FOUND_*).
   int32_t found[QRESAVED_FOUND_COUNT] = {};

@@ -2186,21 +2186,24 @@ TEST_F(PixveilTest, ResavedDocumentsDecryptToTheFilesTheyHold) {
   const struct {
     const char *document;
     const char *original;
+    // Its picture is a PNG or metafile (rows padded with zero bytes) of an
+    // uncompressed payload, whose stream cannot settle the data's length.
+    bool lengthGuessed;
   } cases[] = {
-      {"libreoffice-note.odt", "note.txt"},       {"libreoffice-note.docx", "note.txt"},
-      {"libreoffice-note.rtf", "note.txt"},       {"abiword-note.odt", "note.txt"},
-      {"abiword-note.docx", "note.txt"},          {"abiword-note.rtf", "note.txt"},
-      {"libreoffice-plain.odt", "plain.txt"},     {"libreoffice-plain.docx", "plain.txt"},
-      {"libreoffice-plain.rtf", "plain.txt"},     {"abiword-plain.odt", "plain.txt"},
-      {"abiword-plain.docx", "plain.txt"},        {"abiword-plain.rtf", "plain.txt"},
-      {"libreoffice-colours.odt", "colours.bin"}, {"libreoffice-colours.docx", "colours.bin"},
-      {"libreoffice-colours.rtf", "colours.bin"}, {"abiword-colours.odt", "colours.bin"},
-      {"abiword-colours.docx", "colours.bin"},    {"abiword-colours.rtf", "colours.bin"},
-      {"libreoffice-bitmap.odt", "bitmap.txt"},   {"libreoffice-bitmap.docx", "bitmap.txt"},
-      {"libreoffice-bitmap.rtf", "bitmap.txt"},   {"abiword-bitmap.odt", "bitmap.txt"},
-      {"abiword-bitmap.docx", "bitmap.txt"},      {"abiword-bitmap.rtf", "bitmap.txt"},
-      {"libreoffice-tail.rtf", "tail.txt"},       {"binary-note.rtf", "note.txt"},
-      {"metafile-note.rtf", "note.txt"},          {"picture-note.png", "note.txt"},
+      {"libreoffice-note.odt", "note.txt", false},       {"libreoffice-note.docx", "note.txt", false},
+      {"libreoffice-note.rtf", "note.txt", false},       {"abiword-note.odt", "note.txt", false},
+      {"abiword-note.docx", "note.txt", false},          {"abiword-note.rtf", "note.txt", false},
+      {"libreoffice-plain.odt", "plain.txt", false},     {"libreoffice-plain.docx", "plain.txt", false},
+      {"libreoffice-plain.rtf", "plain.txt", true},      {"abiword-plain.odt", "plain.txt", true},
+      {"abiword-plain.docx", "plain.txt", true},         {"abiword-plain.rtf", "plain.txt", true},
+      {"libreoffice-colours.odt", "colours.bin", false}, {"libreoffice-colours.docx", "colours.bin", false},
+      {"libreoffice-colours.rtf", "colours.bin", true},  {"abiword-colours.odt", "colours.bin", true},
+      {"abiword-colours.docx", "colours.bin", true},     {"abiword-colours.rtf", "colours.bin", true},
+      {"libreoffice-bitmap.odt", "bitmap.txt", false},   {"libreoffice-bitmap.docx", "bitmap.txt", false},
+      {"libreoffice-bitmap.rtf", "bitmap.txt", false},   {"abiword-bitmap.odt", "bitmap.txt", false},
+      {"abiword-bitmap.docx", "bitmap.txt", false},      {"abiword-bitmap.rtf", "bitmap.txt", false},
+      {"libreoffice-tail.rtf", "tail.txt", false},       {"binary-note.rtf", "note.txt", false},
+      {"metafile-note.rtf", "note.txt", false},          {"picture-note.png", "note.txt", false},
   };
   for (const Way &way : kWays) {
     Use(way.environment);
@@ -2215,6 +2218,10 @@ TEST_F(PixveilTest, ResavedDocumentsDecryptToTheFilesTheyHold) {
           << result.output;
       EXPECT_TRUE(Read("out/" + std::string(c.original)) == ReadBytes(ResavedFixture(c.original)))
           << "the decrypted file differs from the original";
+      EXPECT_EQ(result.output.find(kSq + " The picture in \"" + std::string(c.document) +
+                                   "\" does not keep the data's exact length") != std::string::npos,
+                c.lengthGuessed)
+          << result.output;
       fs::remove(dir_ / c.document);
     }
   }
