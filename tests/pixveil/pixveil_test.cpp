@@ -1288,7 +1288,7 @@ TEST_F(PixveilTest, InterruptedRunsLeaveNoPartialOutput) {
 
 TEST_F(PixveilTest, InputWrittenOverWhileItIsEncryptedIsRefused) {
   // 40 MiB of random bytes, a mebibyte of which is written over in place
-  // (the size stays) as soon as the tool has the file open: in one streamed
+  // (the size stays) again and again from when the tool has the file open: in one streamed
   // pass (uncompressed, judged as it is written, or without compression),
   // and read whole. The container would hold neither version.
   const std::string original = RandomBytes(40 << 20, 11);
@@ -1307,6 +1307,7 @@ TEST_F(PixveilTest, InputWrittenOverWhileItIsEncryptedIsRefused) {
     std::vector<std::string> arguments = {"big.bin", kPassword, "/BMP", "/Y"};
     arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
     bool caught = false;
+    std::string lastOutput;
     // A change that comes only after the last read is no fault: try again.
     for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
       Write("big.bin", original);
@@ -1322,12 +1323,14 @@ TEST_F(PixveilTest, InputWrittenOverWhileItIsEncryptedIsRefused) {
           &acted);
       // Windows may instead refuse the tool a read that meets the write.
       caught = acted && result.output.find(ErrorLine(19)) != std::string::npos;
+      lastOutput = std::string(acted ? "acted" : "did not act") + ", exit " + std::to_string(result.exitCode) + ":\n" +
+                   result.output;
       if (caught) {
         EXPECT_EQ(result.exitCode, 3);
         EXPECT_EQ(Files(), std::vector<std::string>{"big.bin"}) << "nothing is written";
       }
     }
-    EXPECT_TRUE(caught) << "the change was never noticed";
+    EXPECT_TRUE(caught) << "the change was never noticed; the last try " << lastOutput;
   }
 }
 

@@ -67,8 +67,10 @@ bool InterruptWhileWriting(const std::string &program, const std::vector<std::st
                            const std::string &directory, const std::string &ignoredFile, int stop);
 
 // Runs program as RunProgram does (no input) and, as soon as it holds the
-// file named (in directory) open, calls act once; *acted tells whether that
-// happened before the program ended.
+// file named (in directory) open, calls act, and again at each further look
+// until the program ends, so that an act lands also while the program is
+// past its first look at the file; *acted tells whether any act happened
+// before the program ended.
 RunResult RunActingOnOpenFile(const std::string &program, const std::vector<std::string> &arguments,
                               const std::string &directory,
                               const std::vector<std::pair<std::string, std::string>> &environment,

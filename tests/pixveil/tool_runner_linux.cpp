@@ -265,7 +265,7 @@ RunResult RunActingOnOpenFile(const std::string &program, const std::vector<std:
       if (path != directory + "/" + file) continue;
       act();
       *acted = true;
-      return true;
+      break;
     }
     return false;
   });

@@ -187,10 +187,16 @@ RunResult RunActingOnOpenFile(const std::string &program, const std::vector<std:
                               const std::string &file, const std::function<void()> &act, bool *acted) {
   *acted = false;
   return RunWatched(program, arguments, directory, "", environment, "", [&](HANDLE) {
-    if (!HeldOpen(directory + "\\" + file)) return false;
+    // Each look opens the file exclusively for an instant, which fails the
+    // program's own open when the two meet: so look only every millisecond,
+    // and once the file was seen held, act without looking again.
+    if (!*acted) {
+      Sleep(1);
+      if (!HeldOpen(directory + "\\" + file)) return false;
+    }
     act();
     *acted = true;
-    return true;
+    return false;
   });
 }
 
