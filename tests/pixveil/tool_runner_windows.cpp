@@ -109,8 +109,18 @@ RunResult RunWatched(const std::string &program, const std::vector<std::string> 
   startup.hStdOutput = out;
   startup.hStdError = err;
   PROCESS_INFORMATION process = {};
-  const bool started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
-                                     directory.c_str(), &startup, &process);
+  // Under a busy wineserver a process start now and then fails (seen once in
+  // a whole run of the tool's tests on a loaded machine); the tests are about
+  // the tool, so a start is tried again before it counts, and a start that
+  // never happens says why in the output.
+  bool started = false;
+  DWORD startError = 0;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    if (attempt > 0) Sleep(100);
+    started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
+                             directory.c_str(), &startup, &process) != 0;
+    if (!started) startError = GetLastError();
+  }
   for (size_t i = 0; i < saved.size(); ++i)
     SetEnvironmentVariableA(saved[i].first.c_str(), wasSet[i] ? saved[i].second.c_str() : nullptr);
   if (started) {
@@ -136,6 +146,7 @@ RunResult RunWatched(const std::string &program, const std::vector<std::string> 
   }
   result.standardError = ReadAsWritten(errName);
   result.output += result.standardError;
+  if (!started) result.output += "the program could not be started: system error " + std::to_string(startError) + "\n";
   DeleteFileA(inName.c_str());
   DeleteFileA(errName.c_str());
   return result;
