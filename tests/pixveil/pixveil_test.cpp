@@ -2190,7 +2190,8 @@ TEST_F(PixveilTest, ResavedDocumentsDecryptToTheFilesTheyHold) {
     const char *document;
     const char *original;
     // Its picture is a PNG or metafile (rows padded with zero bytes) of an
-    // uncompressed payload, whose stream cannot settle the data's length.
+    // uncompressed payload whose data does not fill the picture, so the
+    // length is guessed (from length_cases.py beside the fixtures).
     bool lengthGuessed;
   } cases[] = {
       {"libreoffice-note.odt", "note.txt", false},       {"libreoffice-note.docx", "note.txt", false},
